@@ -1,0 +1,18 @@
+#include "app/run_door.h"
+
+#include "doorkit/door.h"
+#include "doorkit/session_over.h"
+#include "game/game_main.h"
+
+namespace app {
+
+int RunDoor(platform::Platform& platform) {
+  lintrove::Door door(platform);
+  try {
+    velmorathane::GameMain(door);
+  } catch (const lintrove::SessionOver& over) {
+    return over.exitCode;
+  }
+}
+
+}  // namespace app

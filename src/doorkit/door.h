@@ -1,0 +1,45 @@
+// Lintrove, the door kit. A Door is the running session: the one DoorSession
+// record, the platform it talks through, and the small pieces of kit state that
+// several modules share. Every kit routine takes the Door as its first argument
+// and otherwise keeps the argument lists callers know.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "doorkit/door_session.h"
+#include "platform/platform.h"
+
+namespace lintrove {
+
+// The serial driver's state as the kit sees it.
+struct SerialState {
+  bool open = false;
+  bool carrierWatch = false;    // the carrier-loss event is switched on
+  bool eventPending = false;    // raised by a check or send that found the carrier gone
+  bool handlingEvent = false;   // the handler is running; it is not entered twice
+  std::function<void()> carrierLossHandler;
+};
+
+// The sysop console's own state.
+struct ConsoleState {
+  bool helpLineShown = false;  // rows 24-25 show the help line, not the status line
+};
+
+struct Door {
+  explicit Door(platform::Platform& p) : platform(p) {}
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  DoorSession session;
+  platform::Platform& platform;
+  SerialState serial;
+  ConsoleState console;
+};
+
+// Waits n seconds, counted as n * 18 ticks of the PC clock.
+void WaitSeconds(Door& door, int seconds);
+// Waits up to n seconds (n * 18 ticks); a key on the local keyboard ends the wait early.
+void WaitSecondsOrKey(Door& door, int seconds);
+
+}  // namespace lintrove

@@ -1,0 +1,145 @@
+// Scripted input for tests: what the caller types on the line and the sysop on
+// the keyboard, in one ordered script. Each step is released when the program
+// waits for input and everything before it has been read, after the step's own
+// delay; so a script reads like a person answering prompts as they appear.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/fake/fake_clock.h"
+#include "platform/keyboard.h"
+#include "platform/line.h"
+#include "platform/waiter.h"
+
+namespace platform::fake {
+
+// Thrown when the program waits longer than the script allows with nothing
+// left to give it: a test that would otherwise wait forever fails instead.
+class ScriptRanDry : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class InputScript {
+ public:
+  enum class Source { Line, Keyboard, CarrierDrop, Terminate };
+  struct Step {
+    Source source;
+    std::string bytes;
+    std::int64_t delayMs;
+  };
+
+  InputScript& Caller(std::string_view bytes, std::int64_t delayMs = 0) {
+    steps_.push_back({Source::Line, std::string(bytes), delayMs});
+    return *this;
+  }
+  // A sysop key: one character, or ExtendedKey(scan) for an extended key.
+  InputScript& Sysop(std::string_view key, std::int64_t delayMs = 0) {
+    steps_.push_back({Source::Keyboard, std::string(key), delayMs});
+    return *this;
+  }
+  InputScript& DropCarrier(std::int64_t delayMs = 0) {
+    steps_.push_back({Source::CarrierDrop, {}, delayMs});
+    return *this;
+  }
+  InputScript& Terminate(std::int64_t delayMs = 0) {
+    steps_.push_back({Source::Terminate, {}, delayMs});
+    return *this;
+  }
+
+  bool empty() const { return steps_.empty(); }
+  std::size_t remaining() const { return steps_.size(); }
+  std::deque<Step>& steps() { return steps_; }
+
+ private:
+  std::deque<Step> steps_;
+};
+
+class FakeLine : public Line {
+ public:
+  bool Open(const LineOpenRequest& request) override;
+  void Close() override { open_ = false; ++closeCount_; }
+  void Refresh() override { ++refreshCount_; }
+  bool IsOpen() const override { return open_; }
+  void PurgeInput() override { pending_.clear(); }
+  bool CharsWaiting() override { return !pending_.empty(); }
+  int ReadChar() override;
+  bool Send(std::string_view bytes) override;
+  bool CarrierGone() override { return open_ && carrierLost_; }
+  void SetDtr(bool on) override { dtr_ = on; }
+
+  // Test side.
+  void Deliver(std::string_view bytes) { pending_.append(bytes); }
+  void LoseCarrier() { carrierLost_ = true; }
+  void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
+  // Everything sent to the caller since the start (or the last TakeSent).
+  const std::string& sent() const { return sent_; }
+  std::string TakeSent() { std::string s; s.swap(sent_); return s; }
+  const LineOpenRequest& lastOpen() const { return lastOpen_; }
+  int openCount() const { return openCount_; }
+  int closeCount() const { return closeCount_; }
+  int refreshCount() const { return refreshCount_; }
+  bool dtr() const { return dtr_; }
+  bool carrierLost() const { return carrierLost_; }
+
+ private:
+  bool open_ = false;
+  bool openSucceeds_ = true;
+  bool carrierLost_ = false;
+  bool dtr_ = false;
+  std::string pending_;
+  std::string sent_;
+  LineOpenRequest lastOpen_;
+  int openCount_ = 0;
+  int closeCount_ = 0;
+  int refreshCount_ = 0;
+};
+
+class FakeKeyboard : public Keyboard {
+ public:
+  std::string ReadKey() override;
+  void Drain() override { keys_.clear(); }
+  void Deliver(std::string_view key) { keys_.emplace_back(key); }
+  bool HasKeys() const { return !keys_.empty(); }
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+// Advances the virtual clock while the program waits, releasing script steps.
+class FakeWaiter : public Waiter {
+ public:
+  FakeWaiter(FakeClock& clock, InputScript& script, FakeLine& line, FakeKeyboard& keyboard)
+      : clock_(clock), script_(script), line_(line), keyboard_(keyboard) {}
+
+  void WaitForInput(int timeoutMs) override;
+  void Sleep(int ms) override;
+  bool TerminationRequested() override { return terminated_; }
+
+  // How long the program may wait with an empty script before the test fails.
+  void SetDryLimitMs(std::int64_t ms) { dryLimitMs_ = ms; }
+  int waitCount() const { return waitCount_; }
+  std::int64_t sleptMs() const { return sleptMs_; }
+
+ private:
+  bool InputPending();
+  void Release(InputScript::Step& step);
+
+  FakeClock& clock_;
+  InputScript& script_;
+  FakeLine& line_;
+  FakeKeyboard& keyboard_;
+  bool terminated_ = false;
+  bool stepArmed_ = false;
+  std::int64_t stepDueMs_ = 0;
+  std::int64_t dryLimitMs_ = 4LL * 3600 * 1000;
+  std::int64_t dryStartMs_ = -1;
+  int waitCount_ = 0;
+  std::int64_t sleptMs_ = 0;
+};
+
+}  // namespace platform::fake

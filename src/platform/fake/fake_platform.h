@@ -1,0 +1,63 @@
+// Every fake in one place: a test builds a FakePlatform, scripts the input and
+// hands platform() to the door.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_input.h"
+#include "platform/platform.h"
+
+namespace platform::fake {
+
+class FakeShell : public Shell {
+ public:
+  int RunInteractive() override {
+    ++runs;
+    if (onRun) onRun();
+    return 0;
+  }
+  int runs = 0;
+  std::function<void()> onRun;
+};
+
+class FakeEnvironment : public Environment {
+ public:
+  int DosMajorVersion() override { return dosMajorVersion; }
+  std::string CommandTail() override { return commandTail; }
+  std::optional<std::string> Get(const std::string& name) override {
+    auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+  }
+  int dosMajorVersion = 7;
+  std::string commandTail;
+  std::map<std::string, std::string> variables;
+};
+
+class FakePlatform {
+ public:
+  FakePlatform() = default;
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  FakeClock clock;
+  InputScript script;
+  FakeLine line;
+  FakeKeyboard keyboard;
+  FakeWaiter waiter{clock, script, line, keyboard};
+  FakeShell shell;
+  FakeEnvironment environment;
+  LocalConsole console;  // headless: tests read its screen model
+
+  Platform& platform() { return bundle_; }
+
+ private:
+  Platform bundle_{clock, console, keyboard, line, waiter, shell, environment};
+};
+
+}  // namespace platform::fake

@@ -1,0 +1,72 @@
+// Real file access for the door and the game. Files are never faked: tests use
+// temporary directories. Failures throw FileError carrying errno, which the
+// error traps turn into the error table's numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+class FileError : public std::system_error {
+ public:
+  FileError(int error, const std::string& operation, const std::string& path)
+      : std::system_error(error, std::generic_category(), operation + " " + path), path_(path) {}
+  const std::string& path() const { return path_; }
+  int error() const { return code().value(); }
+
+ private:
+  std::string path_;
+};
+
+// DOS finds a file whatever the case of its name; this platform does not. The
+// path as written when it exists; otherwise the one entry of its directory
+// whose name matches without regard to case; otherwise the path as written.
+std::string ResolveFileName(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Length in bytes; throws when the file cannot be examined.
+std::int64_t FileSize(const std::string& path);
+
+// The whole file; throws FileError (ENOENT for a missing file).
+std::string ReadFile(const std::string& path);
+
+// Replaces a file's contents so that a crash or a full disk never leaves it torn:
+// the bytes go to a temporary file in the same directory, are flushed, and the
+// temporary file is renamed over the old one. Writes in place only when the
+// directory does not allow the temporary file.
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Overwrites bytes at an offset of an existing file, leaving every other byte.
+void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes);
+
+// Appends to a file, creating it when absent.
+void AppendFile(const std::string& path, std::string_view bytes);
+
+// A file held open for one read-modify-write operation under an advisory lock,
+// so two nodes sharing a data directory never lose each other's writes.
+class LockedFile {
+ public:
+  enum class Lock { Shared, Exclusive };
+  // create: an absent file is created empty (random-access opening does so).
+  LockedFile(const std::string& path, Lock lock, bool create);
+  ~LockedFile();
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  std::int64_t Size();
+  std::string ReadAll();
+  // Up to length bytes from offset; fewer at the end of the file.
+  std::string ReadAt(std::int64_t offset, std::int64_t length);
+  void WriteAt(std::int64_t offset, std::string_view bytes);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace platform

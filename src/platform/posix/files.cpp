@@ -1,0 +1,250 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool SameNameIgnoringCase(const char* a, const std::string& b) {
+  std::size_t n = std::strlen(a);
+  if (n != b.size()) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "cannot write", path);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void WriteAllAt(int fd, std::int64_t offset, std::string_view bytes, const std::string& path) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "cannot write", path);
+    }
+    p += n;
+    offset += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+int OpenOrThrow(const std::string& path, int flags, const char* what, mode_t mode = 0644) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw FileError(errno, what, path);
+  return fd;
+}
+
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+void CloseOrThrow(int fd, const std::string& path) {
+  if (::close(fd) != 0 && errno != EINTR) throw FileError(errno, "cannot close", path);
+}
+
+}  // namespace
+
+std::string ResolveFileName(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
+  std::string::size_type slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return path;
+  std::string found;
+  int matches = 0;
+  while (dirent* entry = ::readdir(d)) {
+    if (SameNameIgnoringCase(entry->d_name, name)) {
+      ++matches;
+      found = entry->d_name;
+    }
+  }
+  ::closedir(d);
+  if (matches != 1) return path;
+  return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(ResolveFileName(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t FileSize(const std::string& path) {
+  struct stat st {};
+  std::string resolved = ResolveFileName(path);
+  if (::stat(resolved.c_str(), &st) != 0) throw FileError(errno, "cannot examine", resolved);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string resolved = ResolveFileName(path);
+  int fd = OpenOrThrow(resolved, O_RDONLY, "cannot open");
+  FdCloser closer(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(EISDIR, "cannot read", resolved);
+  std::string data;
+  data.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "cannot read", resolved);
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+  std::string resolved = ResolveFileName(path);
+  std::string::size_type slash = resolved.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : resolved.substr(0, slash));
+  std::string pattern = dir + "/.lintrove-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    int err = errno;
+    if (err != EACCES && err != EPERM && err != EROFS) throw FileError(err, "cannot write", resolved);
+    // The directory refuses new files: write the file in place instead.
+    int out = OpenOrThrow(resolved, O_WRONLY | O_CREAT | O_TRUNC, "cannot open");
+    FdCloser closer(out);
+    WriteAll(out, bytes, resolved);
+    CloseOrThrow(closer.Release(), resolved);
+    return;
+  }
+  std::string tempPath(name.data());
+  try {
+    FdCloser closer(fd);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    WriteAll(fd, bytes, resolved);
+    if (::fsync(fd) != 0) throw FileError(errno, "cannot write", resolved);
+    CloseOrThrow(closer.Release(), resolved);
+    if (::rename(tempPath.c_str(), resolved.c_str()) != 0) throw FileError(errno, "cannot replace", resolved);
+  } catch (...) {
+    ::unlink(tempPath.c_str());
+    throw;
+  }
+}
+
+void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
+  std::string resolved = ResolveFileName(path);
+  int fd = OpenOrThrow(resolved, O_WRONLY, "cannot open");
+  FdCloser closer(fd);
+  WriteAllAt(fd, offset, bytes, resolved);
+  if (::fsync(fd) != 0) throw FileError(errno, "cannot write", resolved);
+  CloseOrThrow(closer.Release(), resolved);
+}
+
+void AppendFile(const std::string& path, std::string_view bytes) {
+  std::string resolved = ResolveFileName(path);
+  int fd = OpenOrThrow(resolved, O_WRONLY | O_CREAT | O_APPEND, "cannot open");
+  FdCloser closer(fd);
+  WriteAll(fd, bytes, resolved);
+  CloseOrThrow(closer.Release(), resolved);
+}
+
+LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(ResolveFileName(path)) {
+  fd_ = OpenOrThrow(path_, O_RDWR | (create ? O_CREAT : 0), "cannot open");
+  int op = lock == Lock::Exclusive ? LOCK_EX : LOCK_SH;
+  while (::flock(fd_, op) != 0) {
+    if (errno == EINTR) continue;
+    int err = errno;
+    ::close(fd_);
+    fd_ = -1;
+    throw FileError(err, "cannot lock", path_);
+  }
+}
+
+LockedFile::~LockedFile() {
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+}
+
+std::int64_t LockedFile::Size() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw FileError(errno, "cannot examine", path_);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string LockedFile::ReadAll() { return ReadAt(0, Size()); }
+
+std::string LockedFile::ReadAt(std::int64_t offset, std::int64_t length) {
+  std::string data;
+  if (length <= 0) return data;
+  data.resize(static_cast<std::size_t>(length));
+  std::size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::pread(fd_, data.data() + got, data.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "cannot read", path_);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
+
+void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  WriteAllAt(fd_, offset, bytes, path_);
+  if (::fdatasync(fd_) != 0) throw FileError(errno, "cannot write", path_);
+}
+
+}  // namespace platform
