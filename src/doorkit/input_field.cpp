@@ -7,5 +7,4 @@ void KeyCode(Door&, const std::string&) { LINTROVE_UNFINISHED("KeyCode"); }
 void ClearInput(Door&, std::int16_t) { LINTROVE_UNFINISHED("ClearInput"); }
 std::int32_t SecondsOfDay(Door&) { LINTROVE_UNFINISHED("SecondsOfDay"); }
 void CheckTimeLimits(Door&, std::int32_t&) { LINTROVE_UNFINISHED("CheckTimeLimits"); }
-void AccountTime(Door&) { LINTROVE_UNFINISHED("AccountTime"); }
 }  // namespace lintrove
