@@ -1,0 +1,98 @@
+// Shared test helpers: the door fixture, the caller's screen and temporary directories.
+#include "support/door_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace testsupport {
+namespace {
+
+void SetFixedTexts(lintrove::DoorSession& s) {
+  s.crlf = "\r\n";
+  s.escChar = std::string(1, '\x1b');
+  s.spaceChar = " ";
+  s.cursorRow = 1;
+  s.cursorCol = 1;
+}
+
+}  // namespace
+
+DoorFixture::DoorFixture() : door(fake.platform()), session(door.session) {}
+
+void DoorFixture::PresetRemoteAnsi() {
+  SetFixedTexts(session);
+  session.ansiMode = lintrove::kTrue;
+  session.colourMode = lintrove::kTrue;
+  session.localMode = 0;
+  session.localDisplay = lintrove::kTrue;
+  session.comPort = 1;
+  session.useFossil = 1;
+  fake.line.Open(platform::LineOpenRequest{1, 0, true});
+  door.serial.open = true;
+}
+
+void DoorFixture::PresetLocal() {
+  SetFixedTexts(session);
+  session.ansiMode = lintrove::kTrue;
+  session.colourMode = lintrove::kTrue;
+  session.localMode = lintrove::kTrue;
+  session.localDisplay = lintrove::kTrue;
+  session.comPort = 0;
+}
+
+platform::ScreenModel DoorFixture::CallerScreen() const { return RenderScreen(fake.line.sent()); }
+
+platform::ScreenModel RenderScreen(const std::string& bytes) {
+  platform::ScreenModel screen;
+  screen.SetTextArea(1, 25);
+  screen.Write(bytes);
+  return screen;
+}
+
+TempDir::TempDir() {
+  static std::atomic<unsigned> counter{0};
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::ostringstream name;
+    name << "velmorathane-test-" << ::getpid() << "-" << stamp << "-" << counter++;
+    std::filesystem::path candidate = std::filesystem::temp_directory_path() / name.str();
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary directory");
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::File(const std::string& name) const { return (path_ / name).string(); }
+
+std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::string full = File(name);
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + full);
+  return full;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::string full = File(name);
+  std::ifstream in(full, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + full);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace testsupport
