@@ -10,7 +10,6 @@
 #include "game/king_record.h"
 #include "game/player_file.h"
 #include "game/player_record.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace velmorathane {
@@ -24,8 +23,6 @@ using platform::LockedFile;
 constexpr std::int64_t kKingRecordSize = static_cast<std::int64_t>(KingRecord::kSize);
 
 bool IsKingFlag(std::string_view flag) { return UpperCase(Trim(flag)) == "Y"; }
-
-std::string Today(Game& game) { return platform::DateText(game.door.platform.clock.Now()); }
 
 // The number of whole records in a file image.
 std::size_t PlayerCount(const std::string& bytes) { return bytes.size() / kPlayerRecordLength; }
@@ -146,7 +143,11 @@ void EndReign(Game& game) {
   std::ptrdiff_t open = FirstOpenEntry(entries);
   if (open < 0) return;
   KingRecord& entry = entries[static_cast<std::size_t>(open)];
-  std::int32_t days = Date2Julian(game, Today(game)) - Date2Julian(game, entry.crownedDate);
+  std::int32_t crowned = 0;
+  std::int32_t today = 0;
+  Date2Julian(game.door, entry.crownedDate, crowned);
+  Date2Julian(game.door, TodayText(game), today);
+  std::int32_t days = today - crowned;
   if (days == 0) days = 1;
   entry.reignDays = ReignDaysText(days);
   WriteKingEntry(file, static_cast<std::size_t>(open), entry);
@@ -159,7 +160,7 @@ void AddKingEntry(Game& game) {
   entry.reignGold = StoredNumberText(static_cast<double>(s.playerGold));
   entry.reignExperience = StoredNumberText(static_cast<double>(s.playerExperience));
   entry.reignDays = "C";
-  entry.crownedDate = Today(game);
+  entry.crownedDate = TodayText(game);
   LockedFile file(s.kingsListFilePath, LockedFile::Lock::Exclusive, true);
   // Entry count + 1: a partial last record, if any, is overwritten.
   std::int64_t count = file.Size() / kKingRecordSize;
@@ -185,21 +186,23 @@ void UpdateKingRecord(Game& game) {
   // experience as they stand in the file. Of the two steps only one ever
   // changes anything: the entry is refreshed only when becameKing is "N", the
   // King is dethroned only when it is "Y".
-  if (s.kingExists == "Y") {
-    LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
-    std::string bytes = file.ReadAll();
-    std::size_t n = SnapshotRecordNumber(s, bytes);
-    if (n != 0) {
-      PlayerRecord stored = PlayerAt(bytes, n);
-      if (StillTheSnapshotKing(s, stored)) {
-        s.kingGoldText = stored.gold;
-        s.kingExperienceText = stored.experience;
-        if (s.becameKing == "Y") Dethrone(s);
-        file.WriteAt(static_cast<std::int64_t>(PlayerRecordOffset(n)), FormatPlayerRecord(KingRecordFromSnapshot(s)));
-      }
-      // Otherwise another node has changed the record since the King was
-      // found (dethroned him, say): it is left as that node wrote it.
+  if (s.kingExists != "Y") return;  // UpdateKingEntry would do nothing either
+  // The entry is written while PLAYERS.DAT is still held, so that entries and
+  // records change in the same order on every node. (The lock on KINGSLST.DAT
+  // is always taken after the one on PLAYERS.DAT, never before.)
+  LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
+  std::string bytes = file.ReadAll();
+  std::size_t n = SnapshotRecordNumber(s, bytes);
+  if (n != 0) {
+    PlayerRecord stored = PlayerAt(bytes, n);
+    if (StillTheSnapshotKing(s, stored)) {
+      s.kingGoldText = stored.gold;
+      s.kingExperienceText = stored.experience;
+      if (s.becameKing == "Y") Dethrone(s);
+      file.WriteAt(static_cast<std::int64_t>(PlayerRecordOffset(n)), FormatPlayerRecord(KingRecordFromSnapshot(s)));
     }
+    // Otherwise another node has changed the record since the King was found
+    // (dethroned him, say): it is left as that node wrote it.
   }
   UpdateKingEntry(game);
 }
