@@ -145,8 +145,8 @@ void EndReign(Game& game) {
   KingRecord& entry = entries[static_cast<std::size_t>(open)];
   std::int32_t crowned = 0;
   std::int32_t today = 0;
-  Date2Julian(game.door, entry.crownedDate, crowned);
-  Date2Julian(game.door, TodayText(game), today);
+  Date2Julian(game, entry.crownedDate, crowned);
+  Date2Julian(game, TodayText(game), today);
   std::int32_t days = today - crowned;
   if (days == 0) days = 1;
   entry.reignDays = ReignDaysText(days);
