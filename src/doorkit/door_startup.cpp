@@ -1,9 +1,196 @@
+// Start-up in its order: DOS version, fixed values, command line, configuration
+// file and drop file, the first status line and the serial line with the
+// carrier-loss event armed. Beside it the ANSI query and the carrier-loss end.
 #include "doorkit/door_startup.h"
-#include "doorkit/unfinished.h"
+
+#include "doorkit/display_text.h"
+#include "doorkit/dropfile/drop_files.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/session_end.h"
+#include "doorkit/sysop_console.h"
+#include "doorkit/text_utils.h"
+#include "platform/clock.h"
+
 namespace lintrove {
-void DoorStartup(Door&) { LINTROVE_UNFINISHED("DoorStartup"); }
-void DetectGraphics(Door&) { LINTROVE_UNFINISHED("DetectGraphics"); }
-void HandleCarrierLoss(Door&) { LINTROVE_UNFINISHED("HandleCarrierLoss"); }
-void ShowBanner(Door&, const std::string&, const std::string&, std::int16_t, std::int16_t, std::int16_t) { LINTROVE_UNFINISHED("ShowBanner"); }
-std::int16_t ScreenAttribute(std::int16_t, std::int16_t) { LINTROVE_UNFINISHED("ScreenAttribute"); }
+namespace {
+
+constexpr int kExitRefused = 1;
+constexpr std::int16_t kLocation = 0;
+
+// Start-up messages go to the local screen only: the caller's line is not open yet.
+void LocalLine(Door& door, const std::string& text) {
+  door.platform.console.Write(text);
+  door.platform.console.LineEnd();
+}
+
+[[noreturn]] void RequireDos3(Door& door) {
+  platform::LocalConsole& console = door.platform.console;
+  console.Beep();
+  console.ClearAll();
+  console.LineEnd();
+  LocalLine(door, "This program requires the use of DOS 3.x and above!!");
+  console.Beep();
+  WaitSeconds(door, 3);
+  EndSession(door, "N");
+}
+
+[[noreturn]] void RefuseMissingConfiguration(Door& door) {
+  platform::LocalConsole& console = door.platform.console;
+  console.SetAttribute(0x07);
+  console.ClearAll();
+  console.Beep();
+  ShowBanner(door, "ERROR!", "#", 8, 20, ScreenAttribute(31, 4));
+  console.SetCursor(20, 20);
+  console.SetAttribute(0x07);
+  console.Write("No Configuration file has been specified!");
+  WaitSeconds(door, 3);
+  throw SessionOver{kExitRefused};
+}
+
+[[noreturn]] void RefuseUnknownDropFile(Door& door) {
+  platform::LocalConsole& console = door.platform.console;
+  console.Beep();
+  console.LineEnd();
+  LocalLine(door, "Configuration error!  You must specify the path to one of the following:");
+  LocalLine(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  LocalLine(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
+  WaitSeconds(door, 3);
+  throw SessionOver{kExitRefused};
+}
+
+void SetFixedValues(Door& door) {
+  DoorSession& session = door.session;
+  const platform::LocalTime now = door.platform.clock.Now();
+  session.timeAdjustment = 0;
+  session.crlf = "\r\n";
+  session.escChar = "\x1b";
+  session.spaceChar = " ";
+  session.doorStartMinute = static_cast<std::int16_t>(now.hour * 60 + now.minute);
+  session.lastActivity = platform::SecondsOfDay(now);
+  session.cursorRow = 1;
+  session.cursorCol = 1;
+}
+
+void OpenLine(Door& door) {
+  DoorSession& session = door.session;
+  if (session.useFossil == 1) {
+    SerialOpen(door, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
+    if (session.fossilStatus != kFossilPresent) {
+      ClearScreen(door);
+      DisplayText(door, std::string_view("Fossil driver not initialized!"), 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+      WaitSeconds(door, 5);
+    }
+  } else {
+    SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
+  }
+  SetCarrierLossHandler(door, [&door] { HandleCarrierLoss(door); });
+  SetCarrierWatch(door, true);
+}
+
+void StartupSteps(Door& door) {
+  DoorSession& session = door.session;
+  if (door.platform.environment.DosMajorVersion() < 3) RequireDos3(door);
+
+  SetFixedValues(door);
+
+  const std::string fullCommandLine = door.platform.environment.CommandTail();
+  session.commandLine = fullCommandLine;
+  ReadCommandLineSwitches(door, fullCommandLine);
+
+  // The switch is found anywhere in the whole line, even inside a directory
+  // name. A local session keeps the whole line, so that its end still knows it
+  // was started with the switch.
+  if (ContainsIgnoringCase(fullCommandLine, "LOCAL")) {
+    ApplyLocalSessionValues(door);
+  } else {
+    if (std::size_t blank = fullCommandLine.find(' '); blank != std::string::npos) {
+      session.commandLine = fullCommandLine.substr(0, blank + 1);
+    }
+    session.commandLine = Trim(session.commandLine);
+    if (session.commandLine.empty()) RefuseMissingConfiguration(door);
+
+    std::optional<DropFileKind> kind = ReadConfigurationFile(door, session.commandLine);
+    if (!kind) RefuseUnknownDropFile(door);
+    session.dropFileKind = *kind;
+    ReadDropFile(door, *kind);
+  }
+
+  if (session.userFirstName.empty()) {
+    if (std::size_t blank = session.userFullName.find(' '); blank != std::string::npos) {
+      session.userFirstName = session.userFullName.substr(0, blank);
+    }
+  }
+  session.localMode = session.connectSpeed == "LOCAL" ? 1 : 0;
+
+  UpdateStatusLine(door);
+  session.cursorRow = static_cast<std::int16_t>(door.platform.console.screen().cursorRow());
+  session.cursorCol = static_cast<std::int16_t>(door.platform.console.screen().cursorCol());
+  if (session.localMode == 1) return;
+  OpenLine(door);
+}
+
+// The start-up module's trap: the error screen starts from a clear screen.
+template <typename Steps>
+void WithStartupTrap(Door& door, Steps&& steps) {
+  try {
+    steps();
+  } catch (const SessionOver&) {
+    throw;
+  } catch (...) {
+    door.platform.console.ClearAll();
+    ReportCurrentException(door, kLocation);
+  }
+}
+
+void AskForAnsi(Door& door) {
+  DoorSession& session = door.session;
+  if (session.localMode != 0) {
+    session.ansiMode = kTrue;
+    return;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SerialPurgeInput(door);
+    SerialSendText(door, "\x1b[6n");
+    WaitSeconds(door, 2);
+    while (SerialCharsWaiting(door) != 0) {
+      if (SerialReadChar(door) == '[') {
+        session.ansiMode = kTrue;
+        SerialPurgeInput(door);
+        return;
+      }
+    }
+  }
+}
+
+void ShowCarrierLost(Door& door) {
+  DoorSession& session = door.session;
+  // Nothing more can reach the caller; the event must not run this again.
+  if (door.serial.carrierWatch) SetCarrierWatch(door, false);
+  if (session.localDisplay == kTrue) {
+    ClearScreen(door);
+    platform::LocalConsole& console = door.platform.console;
+    console.SetCursor(10, 20);
+    console.SetAttribute(static_cast<std::uint8_t>(ScreenAttribute(12, 0)));
+    console.Write("Carrier lost ...");
+    console.SetAttribute(static_cast<std::uint8_t>(ScreenAttribute(11, 0)));
+    console.Write(" Loading " + session.bbsName);
+    console.LineEnd();
+  }
+}
+
+}  // namespace
+
+void DoorStartup(Door& door) {
+  WithStartupTrap(door, [&] { StartupSteps(door); });
+}
+
+void DetectGraphics(Door& door) {
+  WithStartupTrap(door, [&] { AskForAnsi(door); });
+}
+
+void HandleCarrierLoss(Door& door) {
+  WithStartupTrap(door, [&] { ShowCarrierLost(door); });
+  EndSession(door, "N");
+}
+
 }  // namespace lintrove

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "doorkit/door.h"
@@ -18,6 +19,22 @@ void DetectGraphics(Door& door);
 // character (219 when fill is "") in the attribute.
 void ShowBanner(Door& door, const std::string& text, const std::string& fill, std::int16_t row, std::int16_t column,
                 std::int16_t attribute);
+
+// The pieces of DoorStartup, in the order it runs them.
+
+// irqNumber and useFossil from the whole command line ("/FD", "/" and an IRQ,
+// "%IRQ%"); the switches are found without regard to case.
+void ReadCommandLineSwitches(Door& door, const std::string& commandLine);
+// The values of a session started with the "LOCAL" switch.
+void ApplyLocalSessionValues(Door& door);
+// Reads the configuration file into the session: the drop-file path with its
+// environment tokens replaced, the BBS and sysop names and, for GTUSER.BBS,
+// the port and node lines. The drop-file kind its path names, or nullopt when
+// no reader recognises it. Throws FileError or DoorFault{62} (fewer than four lines).
+std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string& path);
+// The first occurrence of each of %PCBDRIVE%, %PCBDIR%, %PCBNODE% and %WCNODEID%
+// (in this order, matched without regard to case) replaced by its variable.
+std::string ReplaceEnvironmentTokens(Door& door, std::string path);
 
 // background * 16 + (foreground AND 15), plus 128 when foreground is 16 or more.
 std::int16_t ScreenAttribute(std::int16_t foreground, std::int16_t background);

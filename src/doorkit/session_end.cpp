@@ -1,7 +1,157 @@
+// The two ways out of the door: EndSession (farewell lines, the drop file
+// written back, the line closed) and ReportErrorAndAbort (the error screen and
+// one line in LNTROV.ERR, the drop file left alone). Both throw SessionOver.
 #include "doorkit/session_end.h"
-#include "doorkit/unfinished.h"
+
+#include <algorithm>
+
+#include "doorkit/door_startup.h"
+#include "doorkit/display_text.h"
+#include "doorkit/dropfile/drop_files.h"
+#include "doorkit/error_table.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/text_utils.h"
+#include "platform/files.h"
+
 namespace lintrove {
-void EndSession(Door&, const std::string&) { LINTROVE_UNFINISHED("EndSession"); }
-void ReportErrorAndAbort(Door&, std::int16_t, std::int16_t) { LINTROVE_UNFINISHED("ReportErrorAndAbort"); }
-void ReportCurrentException(Door&, std::int16_t) { LINTROVE_UNFINISHED("ReportCurrentException"); }
+namespace {
+
+constexpr int kExitNormal = 0;
+constexpr int kExitAbort = 1;
+constexpr std::int16_t kAnyOtherFault = 5;
+
+// The banner of the error screens: blinking bright white on red.
+std::int16_t BannerAttribute() { return ScreenAttribute(31, 4); }
+
+// The carrier-loss event is off while the line is being closed, so a send that
+// fails on the way out cannot start the session's end a second time.
+void CloseLine(Door& door) {
+  if (door.serial.carrierWatch) SetCarrierWatch(door, false);
+  if (door.serial.open || door.platform.line.IsOpen()) SerialClose(door);
+}
+
+// One step of the abort path. The abort path has to end the program whatever
+// fails on it, so a failure inside a step is dropped and the next step runs.
+template <typename Step>
+void Attempt(Step&& step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+void ShowErrorScreen(Door& door, const std::string& text) {
+  platform::LocalConsole& console = door.platform.console;
+  console.SetAttribute(0x07);
+  console.ClearAll();
+  console.Beep();
+  ShowBanner(door, "ERROR!", "#", 8, 20, BannerAttribute());
+  console.SetCursor(20, 20);
+  console.SetAttribute(static_cast<std::uint8_t>(ScreenAttribute(12 + 16, 0)));
+  console.Write(text);
+  console.SetAttribute(static_cast<std::uint8_t>(ScreenAttribute(15, 0)));
+  console.Write("  Aborting.......");
+  console.LineEnd();
+}
+
+void ShowWriterMissing(Door& door) {
+  platform::LocalConsole& console = door.platform.console;
+  console.Beep();
+  console.SetAttribute(0x07);
+  console.ClearAll();
+  ShowBanner(door, "ERROR!", "#", 8, 20, BannerAttribute());
+  console.SetCursor(20, 20);
+  console.SetAttribute(0x07);
+  console.Write("Error writing System File!!");
+  WaitSeconds(door, 4);
+}
+
+void ShowFarewell(Door& door) {
+  DoorSession& session = door.session;
+  const bool ansi = session.ansiMode == kTrue;
+
+  NewLines(door, 1);
+  const std::string thanksPlain = "Thank you for using " + session.doorName;
+  std::string thanks = "Thank you for using ^" + session.doorName + "^";
+  if (!ansi) thanks.insert(0, static_cast<std::size_t>(FarewellPad(thanksPlain.size())), ' ');
+  DisplayText(door, thanks, 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
+
+  NewLines(door, 1);
+  const std::string bbs = Trim(session.bbsName);
+  const std::string reloadsPlain = "Please wait while " + bbs + " RELOADS.";
+  std::string reloads = "Please wait while |" + bbs + "| reloads.";
+  if (!ansi) reloads.insert(0, static_cast<std::size_t>(FarewellPad(reloadsPlain.size())), ' ');
+  DisplayText(door, reloads, 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
+
+  DisplayText(door, std::string(" "), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+void EndSessionSteps(Door& door, const std::string& mode) {
+  DoorSession& session = door.session;
+  // A carrier lost while the farewell is sent must not end the session again.
+  if (door.serial.carrierWatch) SetCarrierWatch(door, false);
+
+  if (ContainsIgnoringCase(session.commandLine, "LOCAL")) {
+    platform::LocalConsole& console = door.platform.console;
+    console.LineEnd();
+    console.Write("Returning you to DOS");
+    console.LineEnd();
+  } else {
+    if (EqualsIgnoringCase(Trim(mode), "Y")) ShowFarewell(door);
+    if (WriteDropFile(door) == WriteOutcome::NoWriter) ShowWriterMissing(door);
+  }
+  if (session.localMode == 0) CloseLine(door);
+}
+
+}  // namespace
+
+int FarewellPad(std::size_t plainLength) {
+  const std::size_t measured = std::min<std::size_t>(plainLength, 78);
+  return static_cast<int>(RoundHalfEven((80.0 - static_cast<double>(measured)) / 2.0));
+}
+
+std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when) {
+  return "Lintrove: ERROR # " + NumberText(std::int64_t{errorNumber}) + " " + " in Line" +
+         NumberText(std::int64_t{location}) + " " + " ON " + platform::DateText(when) + " AT " +
+         platform::TimeText(when) + "\r\n";
+}
+
+void EndSession(Door& door, const std::string& mode) {
+  try {
+    EndSessionSteps(door, mode);
+  } catch (const SessionOver&) {
+    throw;  // a writer that failed has already reported and ended the run
+  } catch (...) {
+    ReportCurrentException(door, 0);
+  }
+  throw SessionOver{kExitNormal};
+}
+
+void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location) {
+  const std::string text = ErrorText(errorNumber);
+  Attempt([&] { ShowErrorScreen(door, text); });
+  Attempt([&] { WaitSecondsOrKey(door, 2); });
+  // When the log cannot be written the run still ends: there is nowhere else
+  // to report it than the screen that already shows the error.
+  Attempt([&] {
+    const std::string line = ErrorLogLine(errorNumber, location, door.platform.clock.Now());
+    platform::AppendFile(platform::ResolveFileName(kErrorLogName), line);
+  });
+  Attempt([&] { CloseLine(door); });
+  throw SessionOver{kExitAbort};
+}
+
+void ReportCurrentException(Door& door, std::int16_t location) {
+  std::exception_ptr error = std::current_exception();
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const SessionOver&) {
+      throw;
+    } catch (...) {
+    }
+  }
+  ReportErrorAndAbort(door, error ? ErrorNumberFor(error) : kAnyOtherFault, location);
+}
+
 }  // namespace lintrove

@@ -9,6 +9,7 @@
 
 #include "doorkit/door.h"
 #include "doorkit/session_over.h"
+#include "platform/clock.h"
 
 namespace lintrove {
 
@@ -21,5 +22,14 @@ namespace lintrove {
 // bad_alloc, ...) into the error table's number and reports it at location.
 // SessionOver passes through untouched.
 [[noreturn]] void ReportCurrentException(Door& door, std::int16_t location);
+
+// The error log, in the current directory, and its one line per fatal error:
+// "Lintrove: ERROR #  53  in Line 0  ON 12-23-2026 AT 10:15:00" + CR LF.
+inline constexpr const char* kErrorLogName = "LNTROV.ERR";
+std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when);
+
+// The farewell lines' padding without ANSI: half of 80 minus the plain length
+// (cut to 78), rounded to the nearest whole number, halves to the even one.
+int FarewellPad(std::size_t plainLength);
 
 }  // namespace lintrove

@@ -1,0 +1,64 @@
+// The command line's switches and the values of a session started with "LOCAL".
+#include <cmath>
+#include <limits>
+
+#include "doorkit/door_startup.h"
+#include "doorkit/text_utils.h"
+#include "platform/clock.h"
+
+namespace lintrove {
+namespace {
+
+// A numeric value as a 16-bit field takes it: rounded, halves to even, and held
+// inside the field's range so that an absurd IRQ text cannot overflow it.
+std::int16_t ToInt16(double value) {
+  std::int64_t rounded = RoundHalfEven(value);
+  rounded = std::clamp<std::int64_t>(rounded, std::numeric_limits<std::int16_t>::min(),
+                                     std::numeric_limits<std::int16_t>::max());
+  return static_cast<std::int16_t>(rounded);
+}
+
+std::string TwoDigits(int value) {
+  std::string text = std::to_string(value % 100);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+}  // namespace
+
+void ReadCommandLineSwitches(Door& door, const std::string& commandLine) {
+  DoorSession& session = door.session;
+  session.useFossil = ContainsIgnoringCase(commandLine, "/FD") ? 1 : 0;
+  if (commandLine.find('/') == std::string::npos && commandLine.find('*') == std::string::npos) return;
+  if (ContainsIgnoringCase(commandLine, "%IRQ%")) {
+    session.irqNumber = ToInt16(NumericValue(door.platform.environment.Get("IRQ").value_or("")));
+    return;
+  }
+  // The two characters after the first "/", or the first two of the line when
+  // only a "*" is there; "/FD" gives 0, the port's default IRQ.
+  const std::size_t slash = commandLine.find('/');
+  const std::string digits = slash == std::string::npos ? commandLine.substr(0, 2) : commandLine.substr(slash + 1, 2);
+  session.irqNumber = ToInt16(NumericValue(digits));
+}
+
+void ApplyLocalSessionValues(Door& door) {
+  DoorSession& session = door.session;
+  const platform::LocalTime now = door.platform.clock.Now();
+  session.userFullName = "SysOp";
+  session.userFirstName = "SysOp";
+  session.minutesLeftAtStart = 999;
+  session.timesOn = 1;
+  session.bbsName = "Local";
+  session.comPort = 1;
+  session.localMode = 1;
+  session.nodeNumber = 1;
+  session.localDisplay = kTrue;
+  session.logonTimeText = platform::TimeText(now).substr(0, 5);
+  session.logonMinute = static_cast<std::int16_t>(now.hour * 60 + now.minute);
+  session.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+  session.connectSpeed = "LOCAL";
+  session.portSpeed = "LOCAL";
+  session.ansiMode = kTrue;
+  session.colourMode = kTrue;
+}
+
+}  // namespace lintrove

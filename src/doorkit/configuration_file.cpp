@@ -1,0 +1,71 @@
+// The kit's configuration file: the drop file's path with its environment
+// tokens, the BBS and sysop names, and the port and node lines of GTUSER.BBS.
+#include <algorithm>
+#include <vector>
+
+#include "doorkit/door_startup.h"
+#include "doorkit/dropfile/drop_files.h"
+#include "doorkit/session_over.h"
+#include "doorkit/text_utils.h"
+#include "platform/files.h"
+
+namespace lintrove {
+namespace {
+
+constexpr std::int16_t kInputPastEnd = 62;
+
+// Lines of a DOS text file: CR LF or LF ends a line, and a Ctrl-Z ends the file.
+std::vector<std::string> TextLines(std::string bytes) {
+  if (std::size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Port and node lines: their numeric value, and at least 1.
+std::int16_t AtLeastOne(const std::string& text) {
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(RoundHalfEven(NumericValue(text)), 1, 32767));
+}
+
+}  // namespace
+
+std::string ReplaceEnvironmentTokens(Door& door, std::string path) {
+  static constexpr const char* kTokens[] = {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"};
+  for (const char* name : kTokens) {
+    const std::string token = std::string("%") + name + "%";
+    const std::size_t at = UpperCase(path).find(token);
+    if (at == std::string::npos) continue;
+    path.replace(at, token.size(), door.platform.environment.Get(name).value_or(""));
+  }
+  return path;
+}
+
+std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string& path) {
+  DoorSession& session = door.session;
+  const std::vector<std::string> lines = TextLines(platform::ReadFile(platform::ResolveFileName(path)));
+  if (lines.size() < 4) throw DoorFault{kInputPastEnd, "configuration file " + path + " has fewer than four lines"};
+
+  // The path keeps the case the sysop wrote: this file system, unlike DOS, has case.
+  session.dropFilePath = ReplaceEnvironmentTokens(door, Trim(lines[0]));
+  session.bbsName = Trim(lines[1]);
+  session.sysopFirstName = Trim(lines[2]);
+  session.sysopLastName = Trim(lines[3]);
+  session.sysopFullName = session.sysopFirstName + " " + session.sysopLastName;
+
+  std::optional<DropFileKind> kind = DropFileKindForPath(session.dropFilePath);
+  if (kind == DropFileKind::GtuserBbs) {
+    if (lines.size() >= 5) session.comPort = AtLeastOne(lines[4]);
+    if (lines.size() >= 6) session.nodeNumber = AtLeastOne(lines[5]);
+  }
+  return kind;
+}
+
+}  // namespace lintrove
