@@ -247,4 +247,11 @@ void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
   if (::fdatasync(fd_) != 0) throw FileError(errno, "cannot write", path_);
 }
 
+void LockedFile::Truncate(std::int64_t length) {
+  while (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+    if (errno == EINTR) continue;
+    throw FileError(errno, "cannot write", path_);
+  }
+}
+
 }  // namespace platform
