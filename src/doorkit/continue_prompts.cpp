@@ -79,12 +79,16 @@ void ClearToEndOfLine(Door& door, std::int16_t row, std::int16_t column, std::in
     // A line end on the text area's last row would scroll the whole area up.
     if (row < console.screen().textBottom()) console.LineEnd();
   }
+  // Moving the caller's cursor to the row moves the kit cursor too; both go
+  // back to where the kit cursor was, so the callers' output continues there.
+  const std::int16_t cursorRow = s.cursorRow;
+  const std::int16_t cursorCol = s.cursorCol;
   if (s.localMode == 0) {
     DisplayText(door, std::string_view(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
     SerialSendText(door, sequence);
     ServiceCarrierEvent(door);
   }
-  DisplayText(door, std::string_view(), 0, 0, 0, 0, s.cursorRow, s.cursorCol, 0, 0, 0, 0);
+  DisplayText(door, std::string_view(), 0, 0, 0, 0, cursorRow, cursorCol, 0, 0, 0, 0);
   door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
 }
 
