@@ -53,4 +53,10 @@ void Date2Julian(lintrove::Door& door, std::string_view date, std::int32_t& dayN
   dayNumber = Date2Julian(door, date);
 }
 
+std::int32_t Date2Julian(Game& game, std::string_view date) { return Date2Julian(game.door, date); }
+
+void Date2Julian(Game& game, std::string_view date, std::int32_t& dayNumber) {
+  dayNumber = Date2Julian(game.door, date);
+}
+
 }  // namespace velmorathane

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "doorkit/door.h"
+#include "game/game.h"
 
 namespace velmorathane {
 
@@ -26,5 +27,8 @@ std::int32_t Date2Julian(std::string_view date);
 std::int32_t Date2Julian(lintrove::Door& door, std::string_view date);
 // The procedure form: stores the day number into the caller's variable.
 void Date2Julian(lintrove::Door& door, std::string_view date, std::int32_t& dayNumber);
+// The same, taking the game first like every game routine.
+std::int32_t Date2Julian(Game& game, std::string_view date);
+void Date2Julian(Game& game, std::string_view date, std::int32_t& dayNumber);
 
 }  // namespace velmorathane
