@@ -22,7 +22,7 @@ struct Result {
   std::string err;
 };
 
-Result Run(std::vector<std::string> args) {
+Result Admin(std::vector<std::string> args) {
   std::ostringstream out, err;
   int status = RunAdmin(args, out, err);
   return {status, out.str(), err.str()};
@@ -49,13 +49,13 @@ std::string WithLine(int line, const std::string& replacement) {
 TEST(AdminQuestions, BuildThenExportGivesTheSourceBack) {
   testsupport::TempDir dir;
   std::string source = dir.Write("questions.txt", CanonicalBank());
-  Result build = Run({"questions", "build", source, dir.File("VQQUEST1.DAT")});
+  Result build = Admin({"questions", "build", source, dir.File("VQQUEST1.DAT")});
   ASSERT_EQ(build.status, 0) << build.err;
   std::string built = dir.Read("VQQUEST1.DAT");
   ASSERT_EQ(built.size(), 500 * velmorathane::kQuestionRecordLength);
   EXPECT_EQ(built.find("WHAT IS"), std::string::npos) << "the texts are scrambled";
 
-  Result exported = Run({"questions", "export", dir.File("VQQUEST1.DAT")});
+  Result exported = Admin({"questions", "export", dir.File("VQQUEST1.DAT")});
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.out, CanonicalBank());
 }
@@ -63,7 +63,7 @@ TEST(AdminQuestions, BuildThenExportGivesTheSourceBack) {
 TEST(AdminQuestions, CommentsAndBlankLinesAreIgnored) {
   testsupport::TempDir dir;
   std::string source = dir.Write("q.txt", "# a comment\n\n" + CanonicalBank());
-  Result check = Run({"questions", "check", source});
+  Result check = Admin({"questions", "check", source});
   EXPECT_EQ(check.status, 0) << check.err;
 }
 
@@ -90,7 +90,7 @@ TEST(AdminQuestions, EachRuleRefusesABrokenSourceNamingFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string source = dir.Write("broken.txt", WithLine(c.line, c.replacement));
-    Result build = Run({"questions", "build", "--force", source, dir.File("out.dat")});
+    Result build = Admin({"questions", "build", "--force", source, dir.File("out.dat")});
     EXPECT_NE(build.status, 0);
     EXPECT_NE(build.err.find(source + ":" + std::to_string(c.line) + ":"), std::string::npos) << build.err;
     EXPECT_NE(build.err.find(c.expected), std::string::npos) << build.err;
@@ -100,7 +100,7 @@ TEST(AdminQuestions, EachRuleRefusesABrokenSourceNamingFileAndLine) {
 TEST(AdminQuestions, AMissingNumberIsReported) {
   testsupport::TempDir dir;
   std::string source = dir.Write("q.txt", WithLine(250, "# removed"));
-  Result check = Run({"questions", "check", source});
+  Result check = Admin({"questions", "check", source});
   EXPECT_NE(check.status, 0);
   EXPECT_NE(check.err.find("question 250 is missing"), std::string::npos) << check.err;
 }
@@ -109,20 +109,20 @@ TEST(AdminQuestions, BuildRefusesToOverwriteWithoutForce) {
   testsupport::TempDir dir;
   std::string source = dir.Write("q.txt", CanonicalBank());
   std::string dest = dir.Write("VQQUEST1.DAT", "keep me");
-  Result refused = Run({"questions", "build", source, dest});
+  Result refused = Admin({"questions", "build", source, dest});
   EXPECT_NE(refused.status, 0);
   EXPECT_NE(refused.err.find("--force"), std::string::npos);
   EXPECT_EQ(dir.Read("VQQUEST1.DAT"), "keep me");
-  EXPECT_EQ(Run({"questions", "build", "--force", source, dest}).status, 0);
+  EXPECT_EQ(Admin({"questions", "build", "--force", source, dest}).status, 0);
   EXPECT_EQ(dir.Read("VQQUEST1.DAT").size(), 500 * velmorathane::kQuestionRecordLength);
 }
 
 TEST(AdminQuestions, CheckFindsAPartialRecordInABuiltFile) {
   testsupport::TempDir dir;
   std::string source = dir.Write("q.txt", CanonicalBank());
-  ASSERT_EQ(Run({"questions", "build", source, dir.File("b.dat")}).status, 0);
+  ASSERT_EQ(Admin({"questions", "build", source, dir.File("b.dat")}).status, 0);
   dir.Write("b.dat", dir.Read("b.dat") + "12");
-  Result check = Run({"questions", "check", dir.File("b.dat")});
+  Result check = Admin({"questions", "check", dir.File("b.dat")});
   EXPECT_NE(check.status, 0);
   EXPECT_NE(check.err.find("partial record"), std::string::npos) << check.err;
 }
@@ -137,21 +137,21 @@ TEST(AdminCommands, EveryCommandHasHelpAndUnknownOnesFail) {
     args.push_back("--help");
     std::string name = command.size() == 2 ? command[0] + " " + command[1] : command[0];
     SCOPED_TRACE(name);
-    Result help = Run(args);
+    Result help = Admin(args);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: velmorathane-admin " + name), std::string::npos);
   }
-  Result unknown = Run({"questions", "frobnicate"});
+  Result unknown = Admin({"questions", "frobnicate"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("unknown command"), std::string::npos);
-  EXPECT_NE(Run({"players", "list"}).status, 0);
+  EXPECT_NE(Admin({"players", "list"}).status, 0);
 }
 
 TEST(AdminInit, WritesAReadyInstallationAndRefusesANonEmptyDirectory) {
   testsupport::TempDir dir;
   std::string source = dir.Write("q.txt", CanonicalBank());
   std::string target = dir.File("door");
-  Result init = Run({"init", "--questions", source, target});
+  Result init = Admin({"init", "--questions", source, target});
   ASSERT_EQ(init.status, 0) << init.err;
   std::string setup = dir.Read("door/SETUP.DAT");
   std::string firstLine = setup.substr(0, setup.find("\r\n"));
@@ -161,10 +161,10 @@ TEST(AdminInit, WritesAReadyInstallationAndRefusesANonEmptyDirectory) {
   EXPECT_NE(dir.Read("door/DOOR.CFG").find("DOOR.SYS"), std::string::npos);
   EXPECT_NE(dir.Read("door/SYSOP.TXT").find("/FD"), std::string::npos);
 
-  Result again = Run({"init", "--questions", source, target});
+  Result again = Admin({"init", "--questions", source, target});
   EXPECT_NE(again.status, 0);
   EXPECT_NE(again.err.find("not empty"), std::string::npos);
-  EXPECT_EQ(Run({"init", "--force", "--questions", source, target}).status, 0);
+  EXPECT_EQ(Admin({"init", "--force", "--questions", source, target}).status, 0);
 }
 
 std::string PlayerBytes(const std::string& name, const std::string& gold, const std::string& level,
@@ -177,7 +177,7 @@ TEST(AdminPlayers, ListReadsAPartialLastRecordWithoutComplaint) {
   testsupport::TempDir dir;
   dir.Write("PLAYERS.DAT", PlayerBytes("JOHN SMITH", "12750", "Warrior", "N") +
                                PlayerBytes("ANNA LEE", "40000", "Knight", "Y") + "PARTIAL");
-  Result list = Run({"players", "list", dir.path().string()});
+  Result list = Admin({"players", "list", dir.path().string()});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("JOHN SMITH"), std::string::npos);
   EXPECT_NE(list.out.find("12750"), std::string::npos);
@@ -192,12 +192,12 @@ TEST(AdminPlayers, RemoveTakesOutOneRecordAndResetKeepsTheKingsList) {
   dir.Write("PLAYERS.DAT", PlayerBytes("JOHN SMITH", "1", "Peasant", "N") +
                                PlayerBytes("ANNA LEE", "2", "Peasant", "N") + PlayerBytes("BOB", "3", "Peasant", "N"));
   dir.Write("KINGSLST.DAT", std::string(57, 'K'));
-  ASSERT_EQ(Run({"players", "remove", dir.path().string(), "anna lee"}).status, 0);
+  ASSERT_EQ(Admin({"players", "remove", dir.path().string(), "anna lee"}).status, 0);
   EXPECT_EQ(dir.Read("PLAYERS.DAT"),
             PlayerBytes("JOHN SMITH", "1", "Peasant", "N") + PlayerBytes("BOB", "3", "Peasant", "N"));
-  EXPECT_NE(Run({"players", "remove", dir.path().string(), "NOBODY"}).status, 0);
+  EXPECT_NE(Admin({"players", "remove", dir.path().string(), "NOBODY"}).status, 0);
 
-  ASSERT_EQ(Run({"scores", "reset", dir.path().string()}).status, 0);
+  ASSERT_EQ(Admin({"scores", "reset", dir.path().string()}).status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "PLAYERS.DAT"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "KINGSLST.DAT"));
 }
@@ -207,7 +207,7 @@ TEST(AdminKings, ListShowsEveryReignAndTheOpenOne) {
   velmorathane::KingRecord first{"OLD KING", "40000", "13500", "12", "01-02-2026"};
   velmorathane::KingRecord second{"NEW KING", "45000", "9000", "C", "01-14-2026"};
   dir.Write("KINGSLST.DAT", first.Format() + second.Format());
-  Result list = Run({"kings", "list", dir.path().string()});
+  Result list = Admin({"kings", "list", dir.path().string()});
   ASSERT_EQ(list.status, 0) << list.err;
   std::string oldLine = list.out.substr(list.out.find("OLD KING"));
   EXPECT_NE(oldLine.substr(0, oldLine.find('\n')).find("  12"), std::string::npos);

@@ -169,7 +169,15 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   try {
     FdCloser closer(fd);
     struct stat st {};
-    if (::stat(resolved.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    // The new file keeps the old one's permissions, or gets the usual ones for a
+    // new file (mkstemp creates it readable by its owner only).
+    if (::stat(resolved.c_str(), &st) == 0) {
+      ::fchmod(fd, st.st_mode & 07777);
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(fd, 0666 & ~mask);
+    }
     WriteAll(fd, bytes, resolved);
     if (::fsync(fd) != 0) throw FileError(errno, "cannot write", resolved);
     CloseOrThrow(closer.Release(), resolved);
