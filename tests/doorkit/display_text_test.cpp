@@ -285,3 +285,32 @@ TEST(ClearScreen, ColourOffClearsInWhiteOnBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClearScreen, LocalScreenIsClearedAndTheStatusLinesRedrawn) {
+  DoorFixture f;
+  f.PresetRemoteAnsi();
+  f.session.userFullName = "Ann Caller";
+  DisplayText(f.door, std::string_view("old text"), 7, 0, 0, 0, 12, 5, 0, 0, 0, 0);
+  f.fake.console.PutText(24, 1, std::string(80, '#'), 0x07);
+  std::int16_t background = 1;
+  lintrove::ClearScreen(f.door, background);
+  EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
+  EXPECT_EQ(f.LocalScreen().At(12, 5).attr, Attr(15, 1));
+  EXPECT_NE(f.LocalScreen().RowText(24), std::string(80, '#'));
+  EXPECT_NE(f.LocalScreen().RowText(24).find("Ann Caller"), std::string::npos);
+  EXPECT_EQ(f.CallerScreen().At(12, 5).attr, Attr(15, 1));
+}
+
+TEST(ClearScreen, PlainLocalScreenIsClearedWithoutAnsi) {
+  DoorFixture f;
+  f.PresetLocal();
+  f.session.ansiMode = 0;
+  DisplayText(f.door, std::string_view("old text"), 7, 0, 0, 0, 12, 5, 0, 0, 0, 0);
+  lintrove::ClearScreen(f.door);
+  EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
+  EXPECT_EQ(f.Sent(), "");
+}
+
+}  // namespace
