@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "doorkit/door_startup.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/session_over.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -311,6 +314,36 @@ TEST(ClearScreen, PlainLocalScreenIsClearedWithoutAnsi) {
   lintrove::ClearScreen(f.door);
   EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
   EXPECT_EQ(f.Sent(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayText, CarrierLostDuringASendIsActedUponAfterIt) {
+  RemoteDoor f;
+  int runs = 0;
+  std::int16_t rowWhenHandled = 0;
+  lintrove::SetCarrierLossHandler(f.door, [&] {
+    ++runs;
+    rowWhenHandled = f.session.cursorRow;
+  });
+  lintrove::SetCarrierWatch(f.door, true);
+  f.fake.line.LoseCarrier();
+  DisplayText(f.door, std::string_view("Hello"), 14, 0, 0, 0, 5, 10, 1, 0, 0, 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(f.Sent(), "");
+  // The new line after the text still ran before the event was handled.
+  EXPECT_EQ(rowWhenHandled, 6);
+}
+
+TEST(DisplayText, LostCarrierEndsTheSessionThroughTheKitsHandler) {
+  RemoteDoor f;
+  f.session.commandLine = "LOCAL";  // the session end's quiet path: no drop file
+  lintrove::SetCarrierLossHandler(f.door, [&f] { lintrove::HandleCarrierLoss(f.door); });
+  lintrove::SetCarrierWatch(f.door, true);
+  f.fake.line.LoseCarrier();
+  EXPECT_THROW(DisplayText(f.door, std::string_view("Hello"), 14, 0, 0, 0, 5, 10, 0, 0, 0, 0), lintrove::SessionOver);
 }
 
 }  // namespace
