@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "doorkit/door_startup.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/session_over.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -282,6 +285,65 @@ TEST(ClearScreen, ColourOffClearsInWhiteOnBlack) {
   std::int16_t background = 4;
   lintrove::ClearScreen(f.door, background);
   EXPECT_EQ(f.Sent(), E + "[1;37;40m" + E + "[2J");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClearScreen, LocalScreenIsClearedAndTheStatusLinesRedrawn) {
+  DoorFixture f;
+  f.PresetRemoteAnsi();
+  f.session.userFullName = "Ann Caller";
+  DisplayText(f.door, std::string_view("old text"), 7, 0, 0, 0, 12, 5, 0, 0, 0, 0);
+  f.fake.console.PutText(24, 1, std::string(80, '#'), 0x07);
+  std::int16_t background = 1;
+  lintrove::ClearScreen(f.door, background);
+  EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
+  EXPECT_EQ(f.LocalScreen().At(12, 5).attr, Attr(15, 1));
+  EXPECT_NE(f.LocalScreen().RowText(24), std::string(80, '#'));
+  EXPECT_NE(f.LocalScreen().RowText(24).find("Ann Caller"), std::string::npos);
+  EXPECT_EQ(f.CallerScreen().At(12, 5).attr, Attr(15, 1));
+}
+
+TEST(ClearScreen, PlainLocalScreenIsClearedWithoutAnsi) {
+  DoorFixture f;
+  f.PresetLocal();
+  f.session.ansiMode = 0;
+  DisplayText(f.door, std::string_view("old text"), 7, 0, 0, 0, 12, 5, 0, 0, 0, 0);
+  lintrove::ClearScreen(f.door);
+  EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
+  EXPECT_EQ(f.Sent(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayText, CarrierLostDuringASendIsActedUponAfterIt) {
+  RemoteDoor f;
+  int runs = 0;
+  std::int16_t rowWhenHandled = 0;
+  lintrove::SetCarrierLossHandler(f.door, [&] {
+    ++runs;
+    rowWhenHandled = f.session.cursorRow;
+  });
+  lintrove::SetCarrierWatch(f.door, true);
+  f.fake.line.LoseCarrier();
+  DisplayText(f.door, std::string_view("Hello"), 14, 0, 0, 0, 5, 10, 1, 0, 0, 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(f.Sent(), "");
+  // The new line after the text still ran before the event was handled.
+  EXPECT_EQ(rowWhenHandled, 6);
+}
+
+TEST(DisplayText, LostCarrierEndsTheSessionThroughTheKitsHandler) {
+  RemoteDoor f;
+  f.session.commandLine = "LOCAL";  // the session end's quiet path: no drop file
+  lintrove::SetCarrierLossHandler(f.door, [&f] { lintrove::HandleCarrierLoss(f.door); });
+  lintrove::SetCarrierWatch(f.door, true);
+  f.fake.line.LoseCarrier();
+  EXPECT_THROW(DisplayText(f.door, std::string_view("Hello"), 14, 0, 0, 0, 5, 10, 0, 0, 0, 0), lintrove::SessionOver);
 }
 
 }  // namespace
