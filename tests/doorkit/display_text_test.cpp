@@ -105,15 +105,15 @@ TEST(DisplayText, SendsExactBytesAndMovesTheCursor) {
        E + "[3;7f" + E + "[1;37;40m" + text81 + E + "[0m", 3, 80},
       {"centre 2 is no centring", -1, -1, 0, 3, 7, text10, 15, 0, 0, 0, 0, 0, 0, 2,
        E + "[3;7f" + E + "[1;37;40m" + text10 + E + "[0m", 3, 17},
-      {"beep after the text", -1, -1, 0, 1, 1, "Hi", 12, 0, 0, 1, 0, 0, 0, 0, E + "[1;1f" + E + "[1;31;40mHi" + E + "[0m\a",
-       1, 3},
+      {"beep after the text", -1, -1, 0, 1, 1, "Hi", 12, 0, 0, 1, 0, 0, 0, 0,
+       E + "[1;1f" + E + "[1;31;40mHi" + E + "[0m\a", 1, 3},
       {"beep without ANSI", 0, -1, 0, 1, 1, "Hi", 12, 0, 0, 1, 0, 0, 0, 0, "Hi\a", 1, 3},
-      {"dark colour blinks in place", -1, -1, 0, 1, 1, "x", 3, 7, 1, 0, 0, 0, 0, 0, E + "[1;1f" + E + "[5;36;47mx" + E + "[0m",
-       1, 2},
+      {"dark colour blinks in place", -1, -1, 0, 1, 1, "x", 3, 7, 1, 0, 0, 0, 0, 0,
+       E + "[1;1f" + E + "[5;36;47mx" + E + "[0m", 1, 2},
       {"bright colour blinks with a second sequence", -1, -1, 0, 1, 1, "x", 11, 0, 1, 0, 0, 0, 0, 0,
        E + "[1;1f" + E + "[1;36;40m" + E + "[5;36;40mx" + E + "[0m", 1, 2},
-      {"empty text positions the cursor", -1, -1, 0, 1, 1, "", 15, 0, 0, 0, 9, 9, 0, 0, E + "[9;9f" + E + "[1;37;40m" + E + "[0m",
-       9, 9},
+      {"empty text positions the cursor", -1, -1, 0, 1, 1, "", 15, 0, 0, 0, 9, 9, 0, 0,
+       E + "[9;9f" + E + "[1;37;40m" + E + "[0m", 9, 9},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
