@@ -195,5 +195,51 @@ TEST_F(BulletinTest, DestinationIsAPathNeverACommand) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("no such directory")));
 }
 
+TEST(CopyBulletin, TakesTheDestinationAsCopyDoes) {
+  struct Case {
+    const char* what;
+    std::string destination;  // under the temporary directory
+    std::string copiedTo;     // "" when nothing may be written anywhere
+    std::size_t newFiles;
+  } cases[] = {
+      {"a directory", "bulls", "bulls/HIGH15.ANS", 1},
+      {"a directory with a closing slash", "bulls/", "bulls/HIGH15.ANS", 1},
+      {"a directory named in another case", "BULLS", "bulls/HIGH15.ANS", 1},
+      {"a directory holding the file in another case", "other", "other/high15.ans", 0},
+      {"a new file name", "bulls/TODAY.ANS", "bulls/TODAY.ANS", 1},
+      {"an existing file named in another case", "bulls/OLD.ANS", "bulls/old.ans", 0},
+      {"a directory that does not exist", "missing/", "", 0},
+      {"a file in a directory that does not exist", "missing/HIGH15.ANS", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "bulls");
+    std::filesystem::create_directory(dir.path() / "other");
+    dir.Write("bulls/old.ans", "old");
+    dir.Write("other/high15.ans", "old");
+    std::string source = dir.Write("HIGH15.ANS", "fresh bulletin");
+    CopyBulletin(source, dir.File(c.destination));
+    if (c.copiedTo.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    } else {
+      EXPECT_EQ(dir.Read(c.copiedTo), "fresh bulletin");
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      if (entry.is_regular_file()) ++files;
+    }
+    EXPECT_EQ(files, 3 + c.newFiles);  // no stray copy anywhere else
+  }
+}
+
+TEST(CopyBulletin, ACopyOntoItselfLeavesTheFileWhole) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("HIGH15.ANS", "bulletin");
+  CopyBulletin(source, dir.path().string());
+  CopyBulletin(source, dir.File("high15.ans"));
+  EXPECT_EQ(dir.Read("HIGH15.ANS"), "bulletin");
+}
+
 }  // namespace
 }  // namespace velmorathane
