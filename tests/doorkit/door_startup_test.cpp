@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ending_helpers.h"
+#include "doorkit/text_utils.h"
+#include "platform/clock.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -99,5 +101,60 @@ TEST(LocalSession, TakesItsValuesFromTheClock) {
   EXPECT_EQ(s.ansiMode, -1);
   EXPECT_EQ(s.colourMode, -1);
 }
+
+}  // namespace
+
+namespace {
+
+// A door started in a temporary directory of its own (the error log goes to
+// the current directory), with its configuration and drop files written there.
+class DoorStartupTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) { return cwd.dir().Write(name, bytes); }
+  void CommandTail(const std::string& tail) { fixture.fake.environment.commandTail = tail; }
+  int Start() {
+    return ExitCodeOf([&] {
+      lintrove::DoorStartup(fixture.door);
+      throw lintrove::SessionOver{-1};  // returned normally
+    });
+  }
+  std::string LogTime() { return platform::TimeText(fixture.fake.clock.Now()); }
+  platform::ScreenModel& Local() { return fixture.LocalScreen(); }
+
+  endingtest::InTempDirectory cwd;
+  testsupport::DoorFixture fixture;
+};
+
+TEST_F(DoorStartupTest, FaultsWithTheConfigurationFileAreReportedUnderTheirNumbers) {
+  struct Case {
+    const char* tail;
+    const char* configuration;  // nullptr: no file is written
+    std::int16_t number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"LNTROV.CFG", nullptr, 53, "File not found"},
+      {"NODIR/LNTROV.CFG /FD", nullptr, 76, "Path not found"},
+      {"LNTROV.CFG", "/bbs/DOOR.SYS\r\nMy BBS\r\nJohn\r\n", 62, "Input Past End"},
+      {"LNTROV.CFG", "", 62, "Input Past End"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    door.fake.environment.commandTail = c.tail;
+    if (c.configuration != nullptr) own.dir().Write("LNTROV.CFG", c.configuration);
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::DoorStartup(door.door); }), 1);
+    EXPECT_EQ(door.LocalScreen().Text(20, 20, static_cast<int>(std::string(c.text).size()) + 17),
+              std::string(c.text) + "  Aborting.......");
+    EXPECT_EQ(own.dir().Read("LNTROV.ERR"),
+              "Lintrove: ERROR # " + lintrove::NumberText(std::int64_t{c.number}) + "  in Line 0  ON 12-23-2026 AT " +
+                  platform::TimeText(door.fake.clock.Now()) + "\r\n");
+    EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));  // the banner's "E"
+    EXPECT_EQ(door.fake.line.openCount(), 0);
+    EXPECT_EQ(door.Sent(), "");
+  }
+}
+
 
 }  // namespace
