@@ -48,6 +48,10 @@ void Show(Door& door, std::string_view text, const TextStyle& style);
 void ClearScreen(Door& door, std::int16_t& background);
 void ClearScreen(Door& door);  // background 0
 
+// Writes ANSI text to the local console, starting from the attribute the last
+// ANSI text left (the local text attribute between them is the kit's 15 on 0).
+void WriteLocalAnsi(Door& door, std::string_view bytes);
+
 // Moves both cursors down count lines and to column 1.
 void NewLines(Door& door, std::int16_t count);
 

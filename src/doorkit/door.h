@@ -18,12 +18,16 @@ struct SerialState {
   bool carrierWatch = false;    // the carrier-loss event is switched on
   bool eventPending = false;    // raised by a check or send that found the carrier gone
   bool handlingEvent = false;   // the handler is running; it is not entered twice
+  std::int32_t refreshedWindow = -1;  // first second of the idle window whose line refresh is done
   std::function<void()> carrierLossHandler;
 };
 
 // The sysop console's own state.
 struct ConsoleState {
   bool helpLineShown = false;  // rows 24-25 show the help line, not the status line
+  // The attribute the ANSI text written to the local console last left, so that
+  // the next ANSI text starts from the same state as on the caller's terminal.
+  std::uint8_t ansiAttribute = 0x07;
 };
 
 struct Door {

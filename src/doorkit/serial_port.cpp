@@ -1,15 +1,102 @@
+// The kit's serial-line operations as thin calls on the platform's Line, and
+// the carrier-loss event that a check or a send raises when the carrier is gone.
 #include "doorkit/serial_port.h"
-#include "doorkit/unfinished.h"
+
+#include <utility>
+
 namespace lintrove {
-void SerialOpen(Door&, std::int16_t, std::int16_t&, std::int16_t, std::int16_t, std::int32_t, std::int16_t, std::int16_t) { LINTROVE_UNFINISHED("SerialOpen"); }
-void SerialClose(Door&) { LINTROVE_UNFINISHED("SerialClose"); }
-void SerialPurgeInput(Door&) { LINTROVE_UNFINISHED("SerialPurgeInput"); }
-std::int16_t SerialCharsWaiting(Door&) { LINTROVE_UNFINISHED("SerialCharsWaiting"); }
-std::int16_t SerialReadChar(Door&) { LINTROVE_UNFINISHED("SerialReadChar"); }
-void SerialSendText(Door&, std::string_view) { LINTROVE_UNFINISHED("SerialSendText"); }
-std::int16_t SerialCarrierGone(Door&) { LINTROVE_UNFINISHED("SerialCarrierGone"); }
-void SerialSetDtr(Door&, std::int16_t) { LINTROVE_UNFINISHED("SerialSetDtr"); }
-void SetCarrierLossHandler(Door&, std::function<void()>) { LINTROVE_UNFINISHED("SetCarrierLossHandler"); }
-void SetCarrierWatch(Door&, bool) { LINTROVE_UNFINISHED("SetCarrierWatch"); }
-void ServiceCarrierEvent(Door&) { LINTROVE_UNFINISHED("ServiceCarrierEvent"); }
+namespace {
+
+// A check or a send found the carrier gone: raise the event (once) while the
+// watch is on. It is acted upon later, by ServiceCarrierEvent.
+bool CarrierLostWhileWatched(Door& door) {
+  if (!door.serial.carrierWatch) return false;
+  if (!door.platform.line.CarrierGone()) return false;
+  door.serial.eventPending = true;
+  return true;
+}
+
+}  // namespace
+
+void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_t, std::int16_t, std::int32_t,
+                std::int16_t, std::int16_t fossil) {
+  SerialState& serial = door.serial;
+  if (port == 0) {
+    if (fossil == 1) status = 0;
+    return;
+  }
+  bool usable = false;
+  if (fossil == 1) {
+    usable = door.platform.line.Open(platform::LineOpenRequest{port, 0, true});
+    status = usable ? kFossilPresent : std::int16_t{0};
+  } else {
+    usable = door.platform.line.Open(platform::LineOpenRequest{port, status, false});
+  }
+  serial.open = usable;
+  serial.eventPending = false;
+  // The watch is on by default once a line is open.
+  serial.carrierWatch = usable;
+}
+
+void SerialClose(Door& door) {
+  if (door.platform.line.IsOpen()) door.platform.line.Close();
+  door.serial.open = false;
+}
+
+void SerialRefresh(Door& door) {
+  if (door.serial.open) door.platform.line.Refresh();
+}
+
+void SerialPurgeInput(Door& door) {
+  if (door.serial.open) door.platform.line.PurgeInput();
+}
+
+std::int16_t SerialCharsWaiting(Door& door) {
+  if (!door.serial.open) return 0;
+  if (CarrierLostWhileWatched(door)) return 0;
+  return door.platform.line.CharsWaiting() ? kTrue : kFalse;
+}
+
+std::int16_t SerialReadChar(Door& door) {
+  if (!door.serial.open) return 0;
+  int c = door.platform.line.ReadChar();
+  return c < 0 ? std::int16_t{0} : static_cast<std::int16_t>(c);
+}
+
+void SerialSendText(Door& door, std::string_view text) {
+  if (!door.serial.open || text.empty()) return;
+  if (CarrierLostWhileWatched(door)) return;
+  if (!door.platform.line.Send(text)) CarrierLostWhileWatched(door);
+}
+
+std::int16_t SerialCarrierGone(Door& door) {
+  if (!door.serial.open) return 0;
+  return door.platform.line.CarrierGone() ? kTrue : kFalse;
+}
+
+void SerialSetDtr(Door& door, std::int16_t on) {
+  if (door.serial.open) door.platform.line.SetDtr(on != 0);
+}
+
+void SetCarrierLossHandler(Door& door, std::function<void()> handler) {
+  door.serial.carrierLossHandler = std::move(handler);
+}
+
+void SetCarrierWatch(Door& door, bool on) {
+  door.serial.carrierWatch = on;
+  // An event raised before the watch went off belongs to the line as it was.
+  if (!on) door.serial.eventPending = false;
+}
+
+void ServiceCarrierEvent(Door& door) {
+  SerialState& serial = door.serial;
+  if (!serial.eventPending || !serial.carrierWatch || serial.handlingEvent || !serial.carrierLossHandler) return;
+  serial.eventPending = false;
+  serial.handlingEvent = true;
+  // The handler normally ends the session by throwing; handlingEvent then stays
+  // set so that nothing on the way out runs it a second time.
+  serial.carrierLossHandler();
+  serial.handlingEvent = false;
+}
+
 }  // namespace lintrove

@@ -20,6 +20,8 @@ constexpr std::int16_t kFossilPresent = 0x1954;
 void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_t dataBits, std::int16_t parity,
                 std::int32_t speed, std::int16_t handshake, std::int16_t fossil);
 void SerialClose(Door& door);
+// Re-applies the line's settings without closing it (the caller stays connected).
+void SerialRefresh(Door& door);
 void SerialPurgeInput(Door& door);
 std::int16_t SerialCharsWaiting(Door& door);
 // The next received character, 0 when none is waiting.

@@ -13,6 +13,10 @@
 namespace testsupport {
 namespace {
 
+// As the running door has it once the status lines are drawn: rows 1-23 take
+// the session's text.
+void SetLocalTextArea(platform::fake::FakePlatform& fake) { fake.console.SetTextArea(1, 23); }
+
 void SetFixedTexts(lintrove::DoorSession& s) {
   s.crlf = "\r\n";
   s.escChar = std::string(1, '\x1b');
@@ -27,6 +31,7 @@ DoorFixture::DoorFixture() : door(fake.platform()), session(door.session) {}
 
 void DoorFixture::PresetRemoteAnsi() {
   SetFixedTexts(session);
+  SetLocalTextArea(fake);
   session.ansiMode = lintrove::kTrue;
   session.colourMode = lintrove::kTrue;
   session.localMode = 0;
@@ -39,6 +44,7 @@ void DoorFixture::PresetRemoteAnsi() {
 
 void DoorFixture::PresetLocal() {
   SetFixedTexts(session);
+  SetLocalTextArea(fake);
   session.ansiMode = lintrove::kTrue;
   session.colourMode = lintrove::kTrue;
   session.localMode = lintrove::kTrue;

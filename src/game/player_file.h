@@ -1,0 +1,36 @@
+// The current player in PLAYERS.DAT: finding him at the start of the run and
+// storing him when a play ends. Each operation opens the file once, reads it in
+// one go and holds an advisory lock while it works, so nodes sharing the data
+// directory neither hand out one record twice nor lose each other's writes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+
+namespace velmorathane {
+
+// The form two names are compared in: the first 30 characters (the stored
+// width), blanks at both ends removed, upper-cased.
+std::string PlayerNameKey(std::string_view name);
+
+// The number (1-based) of the first whole record of a PLAYERS.DAT image whose
+// name matches, or 0 when none does. A partial last record is ignored.
+std::size_t FindPlayerRecord(std::string_view fileBytes, std::string_view name);
+
+// Today's date as the clock gives it, MM-DD-YYYY.
+std::string TodayText(Game& game);
+
+// Fills the player fields of the state from the caller's record, or makes the
+// caller a new player (Peasant, no gold, record number one past the last).
+// PLAYERS.DAT is created empty when absent.
+void FindOrCreatePlayer(Game& game);
+
+// Stores the current player with today's date, unless he has no gold. A new
+// player's record number is settled here, under the lock: his name is looked up
+// again and he is appended when no other node has stored him meanwhile.
+void SavePlayer(Game& game);
+
+}  // namespace velmorathane
