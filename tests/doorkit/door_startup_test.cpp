@@ -76,7 +76,8 @@ TEST(EnvironmentTokens, FirstOccurrenceOfEachIsReplacedByItsVariable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     testsupport::DoorFixture fixture;
-    fixture.fake.environment.variables = {{"PCBDRIVE", "C:"}, {"PCBDIR", "/bbs/pcb"}, {"PCBNODE", "3"}, {"WCNODEID", "12"}};
+    fixture.fake.environment.variables = {
+        {"PCBDRIVE", "C:"}, {"PCBDIR", "/bbs/pcb"}, {"PCBNODE", "3"}, {"WCNODEID", "12"}};
     EXPECT_EQ(lintrove::ReplaceEnvironmentTokens(fixture.door, c.path), c.result);
   }
 }
@@ -282,8 +283,8 @@ TEST_F(DoorStartupTest, FossilThatDoesNotAnswerIsWarnedAboutAndStartUpGoesOn) {
   EXPECT_EQ(fixture.session.useFossil, 1);
   EXPECT_EQ(fixture.session.irqNumber, 0);
   EXPECT_TRUE(fixture.fake.line.lastOpen().handedOver);
-  EXPECT_EQ(Local().Text(10, 26, 30), "Fossil driver not initialized!");
-  EXPECT_EQ(Local().At(10, 26).attr, 0x8C);
+  EXPECT_EQ(Local().Text(10, 25, 30), "Fossil driver not initialized!");
+  EXPECT_EQ(Local().At(10, 25).attr, 0x8C);
   EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(5 * 18));
   EXPECT_TRUE(fixture.door.serial.carrierWatch);
 }

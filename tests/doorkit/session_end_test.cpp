@@ -102,7 +102,8 @@ TEST_F(ReportErrorAndAbortTest, EndsEvenWhenTheLogCannotBeWritten) {
   const Case cases[] = {
       {"a directory in the log's place",
        [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir / "LNTROV.ERR"); }},
-      {"a full disk", [](const std::filesystem::path& dir) { std::filesystem::create_symlink("/dev/full", dir / "LNTROV.ERR"); }},
+      {"a full disk",
+       [](const std::filesystem::path& dir) { std::filesystem::create_symlink("/dev/full", dir / "LNTROV.ERR"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,19 +231,19 @@ class EndSessionTest : public ::testing::Test {
 
 TEST_F(EndSessionTest, FarewellLinesAreCentredForAnAnsiCaller) {
   EXPECT_EQ(End("Y"), 0);
-  // Centred by the output routine: (80 - visible length) / 2, rounded down.
-  EXPECT_TRUE(CallerShows(std::string(24, ' ') + "Thank you for using Velmorathane"));
-  EXPECT_TRUE(CallerShows(std::string(23, ' ') + "Please wait while My BBS reloads."));
+  // Centred by the output routine: column (80 - visible length) / 2, rounded down.
+  EXPECT_TRUE(CallerShows(std::string(23, ' ') + "Thank you for using Velmorathane"));
+  EXPECT_TRUE(CallerShows(std::string(22, ' ') + "Please wait while My BBS reloads."));
   const platform::ScreenModel screen = fixture.CallerScreen();
   int thanksRow = 0;
   for (int row = 1; row <= 25; ++row) {
-    if (screen.Text(row, 25, 4) == "Than") thanksRow = row;
+    if (screen.Text(row, 24, 4) == "Than") thanksRow = row;
   }
   ASSERT_GT(thanksRow, 0);
-  EXPECT_EQ(screen.At(thanksRow, 25).attr, 0x0E);  // yellow
-  EXPECT_EQ(screen.At(thanksRow, 45).attr, 0x0C);  // the door name in the "^" colour
-  EXPECT_EQ(screen.At(thanksRow + 2, 24).attr, 0x0B);       // bright cyan
-  EXPECT_EQ(screen.At(thanksRow + 2, 24 + 18).attr, 0x0D);  // the BBS name in the "|" colour
+  EXPECT_EQ(screen.At(thanksRow, 24).attr, 0x0E);           // yellow
+  EXPECT_EQ(screen.At(thanksRow, 44).attr, 0x0C);           // the door name in the "^" colour
+  EXPECT_EQ(screen.At(thanksRow + 2, 23).attr, 0x0B);       // bright cyan
+  EXPECT_EQ(screen.At(thanksRow + 2, 23 + 18).attr, 0x0D);  // the BBS name in the "|" colour
   EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
   EXPECT_FALSE(fixture.fake.line.IsOpen());
 }
@@ -311,7 +312,9 @@ TEST_F(EndSessionTest, LocalStartReturnsToDosAndWritesNothing) {
   fixture.session.commandLine = "lntrov.cfg local";
   EXPECT_EQ(End("Y"), 0);
   bool shown = false;
-  for (int row = 1; row <= 25; ++row) shown |= lintrove::TrimRight(fixture.LocalScreen().RowText(row)) == "Returning you to DOS";
+  for (int row = 1; row <= 25; ++row) {
+    shown |= lintrove::TrimRight(fixture.LocalScreen().RowText(row)) == "Returning you to DOS";
+  }
   EXPECT_TRUE(shown);
   EXPECT_FALSE(cwd.Exists("DORINFO1.DEF"));
   EXPECT_EQ(fixture.Sent().find("Thank you"), std::string::npos);
