@@ -1,11 +1,11 @@
 // Builds the real platform from the process's terminals and handles, runs the
 // door, and puts every terminal back on the way out.
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <strings.h>
 #include <unistd.h>
 
 #include "app/run_door.h"
@@ -23,13 +23,17 @@
 
 namespace {
 
-// "/FD" on the command line: the BBS handed the caller over on standard input
-// and output.
+// "/FD" anywhere on the command line, in any case: the BBS handed the caller
+// over on standard input and output. The kit searches the whole command tail
+// the same way, so both always agree on where the caller is; a mismatch would
+// put the local copy of the session onto the caller's line.
 bool HandedOver(int argc, char** argv) {
+  std::string tail;
   for (int i = 1; i < argc; ++i) {
-    if (::strcasecmp(argv[i], "/FD") == 0) return true;
+    tail += ' ';
+    for (const char* p = argv[i]; *p != '\0'; ++p) tail += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   }
-  return false;
+  return tail.find("/FD") != std::string::npos;
 }
 
 // Standard error may be the caller's line too; in a remote session nothing may

@@ -25,8 +25,9 @@ std::string Ranked(const GameState& s, int k) {
 // The King's columns at full field width, lined up with the players' lines.
 std::string KingColumns(const GameState& s) {
   using lintrove::FitText;
-  return FitText(s.kingName, kPlayerNameWidth) + "  " + "King     " + "   " + FitText(s.kingGoldText, kPlayerGoldWidth) +
-         "   " + FitText(s.kingExperienceText, kPlayerExperienceWidth) + "   " + FitText(s.kingLastPlayed, kPlayerDateWidth);
+  return FitText(s.kingName, kPlayerNameWidth) + "  " + "King     " + "   " +
+         FitText(s.kingGoldText, kPlayerGoldWidth) + "   " + FitText(s.kingExperienceText, kPlayerExperienceWidth) +
+         "   " + FitText(s.kingLastPlayed, kPlayerDateWidth);
 }
 
 std::string Place(int n) { return std::to_string(n) + ". "; }
@@ -106,16 +107,20 @@ void WriteAsciiBulletin(Game& game) {
 void CopyBulletin(const std::string& source, const std::string& destination) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path target(destination);
-  bool namesDirectory = destination.back() == '/' || destination.back() == '\\' || fs::is_directory(target, ec);
-  if (namesDirectory) {
-    target = fs::path(destination) / fs::path(source).filename();
-    // A file of that name already there in another case is the one replaced.
-    target = platform::ResolveFileName(target.string());
+  if (destination.empty()) return;
+  const bool endsInSeparator = destination.back() == '/' || destination.back() == '\\';
+  std::string named = destination;
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  named = platform::ResolveFileName(named);
+  fs::path target;
+  if (endsInSeparator || fs::is_directory(named, ec)) {
+    // Into the directory under the file's own name; a file of that name
+    // already there in another case is the one replaced.
+    target = platform::ResolveFileName((fs::path(named) / fs::path(source).filename()).string());
   } else {
-    target = platform::ResolveFileName(destination);
+    target = named;
   }
-  if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;  // copying a file onto itself
+  if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;  // a file onto itself
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
 }
 

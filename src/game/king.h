@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/king_record.h"
 
 namespace velmorathane {
 

@@ -566,3 +566,52 @@ TEST(DoorWaits, WaitSecondsOrKeyEndsOnALocalKeyOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AccountTime, CountsMinutesAcrossMidnight) {
+  struct Case {
+    int hour, minute;
+    std::int16_t doorStart, logon, nowMinute, inDoor, used, left;
+  } cases[] = {
+      {10, 15, 600, 590, 615, 15, 25, 45},
+      {0, 10, 1430, 1420, 1450, 20, 30, 40},   // after midnight: 1440 added
+      {0, 10, 1430, 5, 1450, 20, 1445, 40},     // logon after the door's start minute
+      {11, 30, 600, 600, 690, 90, 90, 0},       // never below 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
+    DoorFixture f;
+    f.fake.clock.Set({2026, 12, 23, c.hour, c.minute, 0, 0});
+    f.session.minutesLeftAtStart = 60;
+    f.session.doorStartMinute = c.doorStart;
+    f.session.logonMinute = c.logon;
+    lintrove::AccountTime(f.door);
+    EXPECT_EQ(f.session.nowMinute, c.nowMinute);
+    EXPECT_EQ(f.session.minutesInDoor, c.inDoor);
+    EXPECT_EQ(f.session.minutesUsed, c.used);
+    EXPECT_EQ(f.session.minutesLeft, c.left);
+  }
+}
+
+TEST(CheckTimeLimits, IdleTimeIsSecondsOfDayAsTheyAre) {
+  // No correction at midnight: an activity just before it counts as a negative
+  // idle time just after it, so no limit is reached.
+  InputDoor f;
+  f.fake.clock.Set({2026, 12, 24, 0, 0, 5, 0});
+  std::int32_t lastActivity = 86390;
+  lintrove::CheckTimeLimits(f.door, lastActivity);
+  EXPECT_EQ(lastActivity, 86390);
+  EXPECT_EQ(f.session.keyboardTimeout, 300);
+  EXPECT_EQ(f.Sent(), "");
+}
+
+TEST(CheckTimeLimits, MissingActivityStartsTheCountNow) {
+  InputDoor f;
+  std::int32_t lastActivity = 0;
+  lintrove::CheckTimeLimits(f.door, lastActivity);
+  EXPECT_EQ(lastActivity, lintrove::SecondsOfDay(f.door));
+  EXPECT_EQ(f.LocalScreen().cursorRow(), f.session.cursorRow);
+}
+
+}  // namespace

@@ -44,9 +44,9 @@ class GameFixture {
   std::string Players() const { return dir.Read("PLAYERS.DAT"); }
   std::string KingsList() const { return dir.Read("KINGSLST.DAT"); }
 
-  // Today on the virtual clock, 10:00 in the morning.
+  // Today on the virtual clock, at the fake clock's own time of day (10:15).
   void SetToday(int month, int day, int year) {
-    door.fake.clock.Set(platform::LocalTime{year, month, day, 10, 0, 0, 0});
+    door.fake.clock.Set(platform::LocalTime{year, month, day, 10, 15, 0, 0});
   }
 
   testsupport::TempDir dir;

@@ -127,7 +127,7 @@ void RestoreSlot::Arm(int settingsFd, const termios* saved, int writeFd, std::st
   slot.hasTermios = saved != nullptr;
   if (saved != nullptr) slot.saved = *saved;
   slot.leaveLength = std::min(leave.size(), sizeof slot.leave);
-  std::memcpy(slot.leave, leave.data(), slot.leaveLength);
+  if (slot.leaveLength > 0) std::memcpy(slot.leave, leave.data(), slot.leaveLength);
   slot.armed = 1;
 }
 

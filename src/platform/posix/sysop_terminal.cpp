@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/posix/fd_io.h"
@@ -18,6 +20,24 @@ int SetAttributes(int fd, const termios& t) {
     rc = ::tcsetattr(fd, TCSANOW, &t);
   } while (rc != 0 && errno == EINTR);
   return rc;
+}
+
+// Whether fd is on the device that /dev/tty (opened as ttyFd) stands for. A
+// descriptor opened through /dev/tty reports /dev/tty itself to fstat, so the
+// real device is found by asking the terminal: whose controlling terminal it
+// is, and (where the system tells) its device number.
+bool IsControllingTerminal(int fd, int ttyFd) {
+  if (::isatty(fd) != 1) return false;
+  pid_t sid = ::tcgetsid(fd);
+  if (sid != -1 && sid == ::getsid(0)) return true;
+#ifdef TIOCGDEV
+  unsigned int device = 0;
+  struct stat st {};
+  if (::ioctl(ttyFd, TIOCGDEV, &device) == 0 && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)) {
+    return static_cast<dev_t>(device) == st.st_rdev;
+  }
+#endif
+  return SameDevice(fd, ttyFd);
 }
 
 }  // namespace
@@ -39,7 +59,7 @@ std::unique_ptr<SysopTerminal> SysopTerminal::Find(bool remoteSession) {
   }
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  if (::isatty(fd) != 1 || SameDevice(fd, STDIN_FILENO) || SameDevice(fd, STDOUT_FILENO)) {
+  if (::isatty(fd) != 1 || IsControllingTerminal(STDIN_FILENO, fd) || IsControllingTerminal(STDOUT_FILENO, fd)) {
     // The controlling terminal is the caller's own line: the local copy must never go there.
     ::close(fd);
     return nullptr;
