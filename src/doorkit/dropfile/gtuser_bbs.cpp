@@ -1,5 +1,6 @@
 // GTUSER.BBS: one line of blank-separated parts. Read only: nothing is written back.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "doorkit/dropfile/drop_file_formats.h"

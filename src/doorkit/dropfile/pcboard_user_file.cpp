@@ -1,5 +1,7 @@
 // PCBOARD.DAT (where the user file is, and the sysop-next switch) and the
 // caller's 400-byte record of the PCBoard user file.
+#include <optional>
+
 #include "doorkit/dropfile/drop_file_formats.h"
 #include "doorkit/dropfile/line_file.h"
 #include "doorkit/dropfile/record_bytes.h"

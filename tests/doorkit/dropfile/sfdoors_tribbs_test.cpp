@@ -186,6 +186,7 @@ TEST_F(TribbsSysTest, ZeroSpeedsAreLocal) {
       {"0", "0", "LOCAL", "LOCAL", "0", "0"},
       {"2400", "0", "2400", "2400", "2400", "2400"},
       {"0", "38400", "LOCAL", "38400", "0", "38400"},
+      {"0  ", " 0", "LOCAL", "LOCAL", "0", "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line13) + "/" + c.line14);
