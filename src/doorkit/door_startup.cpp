@@ -142,24 +142,6 @@ void WithStartupTrap(Door& door, Steps&& steps) {
   }
 }
 
-// Waits whole seconds while the caller's characters gather in the line's
-// buffer, to be read afterwards. It waits on the line rather than sleeping, so
-// whatever delivers input while the door waits can deliver it.
-void WaitWhileTheAnswerArrives(Door& door, int seconds) {
-  platform::Platform& p = door.platform;
-  const std::int64_t end = p.clock.MonotonicMs() + platform::TicksToMs(seconds * 18);
-  for (;;) {
-    const std::int64_t left = end - p.clock.MonotonicMs();
-    if (left <= 0 || p.waiter.TerminationRequested()) return;
-    // Once something has come, waiting on the line would return at once.
-    if (p.line.CharsWaiting()) {
-      p.waiter.Sleep(static_cast<int>(left));
-    } else {
-      p.waiter.WaitForInput(static_cast<int>(left));
-    }
-  }
-}
-
 void AskForAnsi(Door& door) {
   DoorSession& session = door.session;
   if (session.localMode != 0) {
@@ -169,7 +151,7 @@ void AskForAnsi(Door& door) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     SerialPurgeInput(door);
     SerialSendText(door, "\x1b[6n");
-    WaitWhileTheAnswerArrives(door, 2);
+    WaitSeconds(door, 2);  // the answer gathers in the line's buffer meanwhile
     while (SerialCharsWaiting(door) != 0) {
       if (SerialReadChar(door) == '[') {
         session.ansiMode = kTrue;

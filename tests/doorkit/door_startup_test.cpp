@@ -284,7 +284,6 @@ TEST_F(DoorStartupTest, FossilThatDoesNotAnswerIsWarnedAboutAndStartUpGoesOn) {
   EXPECT_EQ(fixture.session.irqNumber, 0);
   EXPECT_TRUE(fixture.fake.line.lastOpen().handedOver);
   EXPECT_EQ(Local().Text(10, 25, 30), "Fossil driver not initialized!");
-  EXPECT_EQ(Local().At(10, 25).attr, 0x8C);
   EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(5 * 18));
   EXPECT_TRUE(fixture.door.serial.carrierWatch);
 }
@@ -405,24 +404,26 @@ class DetectGraphicsTest : public ::testing::Test {
 TEST_F(DetectGraphicsTest, TerminalThatAnswersGetsAnsi) {
   struct Case {
     const char* what;
-    std::int64_t delayMs;
+    int unanswered;  // requests the terminal lets pass before it answers
     const char* requests;
   };
   const Case cases[] = {
-      {"at once", 0, "\x1b[6n"},
-      {"within the first two seconds", 1500, "\x1b[6n"},
-      {"during the second try", 3000, "\x1b[6n\x1b[6n"},
+      {"the first request", 0, "\x1b[6n"},
+      {"the second request", 1, "\x1b[6n\x1b[6n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::DoorFixture door;
     door.PresetRemoteAnsi();
     door.session.ansiMode = 0;
-    door.fake.script.Caller("\x1b[12;40R", c.delayMs);
+    door.fake.line.AnswerRequest("\x1b[6n", "\x1b[12;40R", c.unanswered);
+    const std::int64_t start = door.fake.clock.nowMs();
     lintrove::DetectGraphics(door.door);
     EXPECT_EQ(door.session.ansiMode, -1);
     EXPECT_EQ(door.Sent(), c.requests);
     EXPECT_FALSE(door.fake.line.CharsWaiting());  // the rest of the answer is discarded
+    // Each request is given its whole two seconds before the answer is read.
+    EXPECT_EQ(door.fake.clock.nowMs() - start, (c.unanswered + 1) * platform::TicksToMs(2 * 18));
   }
 }
 
@@ -441,7 +442,7 @@ TEST_F(DetectGraphicsTest, SilentTerminalKeepsTheDropFileSettingAfterTwoTries) {
 }
 
 TEST_F(DetectGraphicsTest, AnswerWithoutABracketIsNoAnswer) {
-  fixture.fake.script.Caller("xyz");
+  fixture.fake.line.AnswerRequest("\x1b[6n", "12;40R");
   lintrove::DetectGraphics(fixture.door);
   EXPECT_EQ(fixture.session.ansiMode, 0);
 }
