@@ -25,8 +25,9 @@ std::string Ranked(const GameState& s, int k) {
 // The King's columns at full field width, lined up with the players' lines.
 std::string KingColumns(const GameState& s) {
   using lintrove::FitText;
-  return FitText(s.kingName, kPlayerNameWidth) + "  " + "King     " + "   " + FitText(s.kingGoldText, kPlayerGoldWidth) +
-         "   " + FitText(s.kingExperienceText, kPlayerExperienceWidth) + "   " + FitText(s.kingLastPlayed, kPlayerDateWidth);
+  return FitText(s.kingName, kPlayerNameWidth) + "  " + "King     " + "   " +
+         FitText(s.kingGoldText, kPlayerGoldWidth) + "   " + FitText(s.kingExperienceText, kPlayerExperienceWidth) +
+         "   " + FitText(s.kingLastPlayed, kPlayerDateWidth);
 }
 
 std::string Place(int n) { return std::to_string(n) + ". "; }

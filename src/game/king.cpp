@@ -35,9 +35,8 @@ PlayerRecord PlayerAt(const std::string& bytes, std::size_t recordNumber) {
 std::size_t FindKingRecord(const std::string& bytes) {
   std::size_t count = PlayerCount(bytes);
   for (std::size_t n = 1; n <= count; ++n) {
-    if (IsKingFlag(std::string_view(bytes).substr(PlayerRecordOffset(n) + kPlayerKingFlagOffset, kPlayerKingFlagWidth))) {
-      return n;
-    }
+    std::size_t at = PlayerRecordOffset(n) + kPlayerKingFlagOffset;
+    if (IsKingFlag(std::string_view(bytes).substr(at, kPlayerKingFlagWidth))) return n;
   }
   return 0;
 }

@@ -22,10 +22,25 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // The table lines of the three ranked players, as the high-score table holds them.
-const std::string kGawain = Pad("Sir Gawain", 30) + "  " + Pad("Lord", 10) + "  35050  " + "   10200  " + "   12-22-2026";
-const std::string kPercival = Pad("Percival", 30) + "  " + Pad("Myrmidon", 10) + "  18500  " + "   5100   " + "   12-21-2026";
-const std::string kElaine = Pad("Lady Elaine", 30) + "  " + Pad("Peasant", 10) + "  120    " + "   300    " + "   12-20-2026";
+const std::string kGawain = Pad("Sir Gawain", 30) + "  Lord        35050     10200     12-22-2026";
+const std::string kPercival = Pad("Percival", 30) + "  Myrmidon    18500     5100      12-21-2026";
+const std::string kElaine = Pad("Lady Elaine", 30) + "  Peasant     120       300       12-20-2026";
+// Arthur as a King, and as a plain player when nobody reigns.
 const std::string kKing = Pad("Arthur", 30) + "  King        99000     25000     12-19-2026";
+const std::string kArthur = Pad("Arthur", 30) + "  Lord        99000     25000     12-19-2026";
+
+// Lines 1-4 of HIGH15.ANS.
+const std::vector<std::string> kAnsiHead = {
+    kEsc + "40m" + kEsc + "2J" + kEsc + "17C" + kEsc + "0;1;35mV e l m o r a t h a n e   H i g h   S c o r e s",
+    kEsc + "35C" + kEsc + "37m( Top 15 )",
+    "",
+    "    " + kEsc + "33mName" + kEsc + "28CLevel" + kEsc + "7CGold" + kEsc + "6CExp." + kEsc + "6CLast Played",
+};
+
+std::vector<std::string> Concat(std::vector<std::string> head, const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
 
 class BulletinTest : public ::testing::Test, public kingtest::GameFixture {
  protected:
@@ -51,18 +66,14 @@ TEST_F(BulletinTest, AnsiBulletinWithAKingPutsHimFirstAndNumbersTheRestFromTwo) 
   WriteScores(true);
   WriteBoth();
   std::string aPlayerTooMany = Pad("Arthur", 30) + "  " + Pad("Lord", 10);  // the King as a player line
-  std::string expected = Joined({
-      kEsc + "40m" + kEsc + "2J" + kEsc + "17C" + kEsc + "0;1;35mV e l m o r a t h a n e   H i g h   S c o r e s",
-      kEsc + "35C" + kEsc + "37m( Top 15 )",
-      "",
-      "    " + kEsc + "33mName" + kEsc + "28CLevel" + kEsc + "7CGold" + kEsc + "6CExp." + kEsc + "6CLast Played",
+  std::string expected = Joined(Concat(kAnsiHead, {
       " " + kEsc + "31m1. " + kKing,
       " " + kEsc + "37m2. " + kGawain,
       " 3. " + kPercival,
       " 4. " + kElaine,
       " 5. ", " 6. ", " 7. ", " 8. ", " 9. ", " 10. ",
       "11. ", "12. ", "13. ", "14. ", "15. ",
-  });
+  }));
   std::string written = dir.Read("HIGH15.ANS");
   EXPECT_EQ(written, expected);
   EXPECT_EQ(written.find(aPlayerTooMany), std::string::npos);
@@ -71,21 +82,16 @@ TEST_F(BulletinTest, AnsiBulletinWithAKingPutsHimFirstAndNumbersTheRestFromTwo) 
 TEST_F(BulletinTest, AnsiBulletinWithoutAKingNumbersThePlayersFromOne) {
   WriteScores(false);
   WriteBoth();
-  const std::string arthur = Pad("Arthur", 30) + "  " + Pad("Lord", 10) + "  99000  " + "   25000  " + "   12-19-2026";
   EXPECT_EQ(dir.Read("HIGH15.ANS"),
-            Joined({
-                kEsc + "40m" + kEsc + "2J" + kEsc + "17C" + kEsc + "0;1;35mV e l m o r a t h a n e   H i g h   S c o r e s",
-                kEsc + "35C" + kEsc + "37m( Top 15 )",
-                "",
-                "    " + kEsc + "33mName" + kEsc + "28CLevel" + kEsc + "7CGold" + kEsc + "6CExp." + kEsc + "6CLast Played",
-                " " + kEsc + "37m1. " + arthur,
+            Joined(Concat(kAnsiHead, {
+                " " + kEsc + "37m1. " + kArthur,
                 " " + kEsc + "37m2. " + kGawain,
                 " " + kEsc + "37m3. " + kPercival,
                 " " + kEsc + "37m4. " + kElaine,
                 " " + kEsc + "37m5. ", " " + kEsc + "37m6. ", " " + kEsc + "37m7. ", " " + kEsc + "37m8. ",
                 " " + kEsc + "37m9. ",
                 "10. ", "11. ", "12. ", "13. ", "14. ", "15. ",
-            }));
+            })));
 }
 
 TEST_F(BulletinTest, AsciiBulletinWithAndWithoutAKing) {
@@ -112,9 +118,8 @@ TEST_F(BulletinTest, AsciiBulletinWithAndWithoutAKing) {
     SCOPED_TRACE("without a King");
     WriteScores(false);
     WriteBoth();
-    const std::string arthur = Pad("Arthur", 30) + "  " + Pad("Lord", 10) + "  99000  " + "   25000  " + "   12-19-2026";
     std::vector<std::string> lines = head;
-    for (const std::string& l : {" 1. " + arthur, " 2. " + kGawain, " 3. " + kPercival, " 4. " + kElaine,
+    for (const std::string& l : {" 1. " + kArthur, " 2. " + kGawain, " 3. " + kPercival, " 4. " + kElaine,
                                  std::string(" 5. "), std::string(" 6. "), std::string(" 7. "), std::string(" 8. "),
                                  std::string(" 9. "), std::string("10. "), std::string("11. "), std::string("12. "),
                                  std::string("13. "), std::string("14. "), std::string("15. ")}) {

@@ -42,7 +42,9 @@ TEST(SortByGold, RanksHighestGoldFirstAndKeepsTheProceduresOrderOfEqualKeys) {
       // n = 4: gap 3 exchanges A and D, and gap 1 then finds nothing to do, so
       // the three equal keys end as B, C, A (a stable sort would give A, B, C).
       {"equal keys as the gaps leave them", {{"A", "1"}, {"B", "1"}, {"C", "1"}, {"D", "2"}}, {"D", "B", "C", "A"}},
-      {"blank and non-numeric gold count as 0", {{"BLANK", ""}, {"TEN", "10"}, {"JUNK", "abc"}}, {"TEN", "BLANK", "JUNK"}},
+      {"blank and non-numeric gold count as 0",
+       {{"BLANK", ""}, {"TEN", "10"}, {"JUNK", "abc"}},
+       {"TEN", "BLANK", "JUNK"}},
       {"ten lines, gaps 7, 3 and 1",
        {{"P1", "10"}, {"P2", "90"}, {"P3", "30"}, {"P4", "70"}, {"P5", "50"}, {"P6", "20"}, {"P7", "100"},
         {"P8", "40"}, {"P9", "80"}, {"P10", "60"}},
@@ -75,8 +77,8 @@ TEST_F(CollectHighScoresTest, LeavesTheKingOutAndRanksTheRest) {
   CollectHighScores(game);
   EXPECT_EQ(game.state.haveScores, "Y");
   ASSERT_EQ(game.state.highScoreCount, 2);
-  EXPECT_EQ(game.state.highScoreLines[1], HighScoreLine(ParsePlayerRecord(PlayerBytes("HIGH", "20000", "4000",
-                                                                                       "Myrmidon", "N", "12-03-2026"))));
+  PlayerRecord high = ParsePlayerRecord(PlayerBytes("HIGH", "20000", "4000", "Myrmidon", "N", "12-03-2026"));
+  EXPECT_EQ(game.state.highScoreLines[1], HighScoreLine(high));
   EXPECT_EQ(Names(game.state.highScoreLines), (std::vector<std::string>{"HIGH", "LOW"}));
 }
 

@@ -118,6 +118,20 @@ TEST_F(KingScreensTest, TwoFullPagesLeaveNoRowToBlank) {
   EXPECT_EQ(Count(door.Sent(), "to Continue or"), 1U);
 }
 
+TEST_F(KingScreensTest, MoreThanTwoHundredEntriesArePagedDownToTheFirst) {
+  WritePlayers(PlayerBytes("KING215", "1", "1", "Lord", "Y", "08-19-2026"));
+  WriteEntries(215);  // 15 full pages and one of 5
+  for (int i = 0; i < 16; ++i) door.fake.script.Caller("\r");
+  EXPECT_FALSE(ShowKingsList(game));
+  EXPECT_EQ(game.state.kingListCount, 215);
+  EXPECT_EQ(Count(door.Sent(), "to Continue or"), 15U);
+  platform::ScreenModel screen = door.CallerScreen();
+  EXPECT_EQ(NameAt(screen, 8), "KING5");
+  EXPECT_EQ(NameAt(screen, 12), "KING1");
+  EXPECT_EQ(screen.Text(13, 3, 74), std::string(74, ' '));
+  EXPECT_TRUE(door.fake.script.empty());
+}
+
 TEST_F(KingScreensTest, HistoryWithoutAKingSaysTheScoresWereReset) {
   WritePlayers(PlayerBytes("Somebody", "100", "10", "Peasant", "N", "01-01-2026"));
   WriteEntries(2);
@@ -209,6 +223,7 @@ TEST_F(KingScreensTest, CrowningSequenceStoresEverythingThenAnnounces) {
   game.state.kingFlag = "N";
   game.state.playerRecordNumber = "2";
   FindKing(game);
+  for (int i = 0; i < 3; ++i) KingEarns(game);  // missed earlier in the play: paid to nobody
   TryCrown(game);
   door.fake.script.Caller("\r");
   CrowningSequence(game);
