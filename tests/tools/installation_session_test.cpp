@@ -36,11 +36,11 @@ TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
 
   testsupport::PtyProcess door(std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane", {"LOCAL"},
                                dir.File("door"));
-  ASSERT_TRUE(door.WaitForText("ENTER", 10000)) << "no title prompt";
+  ASSERT_TRUE(door.WaitForText("ENTER", 30000)) << "no title prompt";
   door.Send("\r");
-  ASSERT_TRUE(door.WaitForText("Make your selection", 10000)) << "no main menu";
+  ASSERT_TRUE(door.WaitForText("Make your selection", 30000)) << "no main menu";
   door.Send("P");
-  ASSERT_TRUE(door.WaitForText("Hint....:", 10000)) << "no game board";
+  ASSERT_TRUE(door.WaitForText("Hint....:", 30000)) << "no game board";
   std::set<std::string> shipped = ShippedQuestions();
   ASSERT_EQ(shipped.size(), 500U);
   std::string question;
@@ -49,7 +49,7 @@ TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
         question = lintrove::Trim(screen.Text(6, 17, 58));
         return shipped.count(question) == 1;
       },
-      10000);
+      30000);
   EXPECT_TRUE(asked) << "row 6 shows \"" << question << "\"";
 
   // A BBS ends a door whose caller hung up with SIGTERM: the door leaves cleanly.

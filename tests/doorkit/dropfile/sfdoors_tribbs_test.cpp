@@ -204,6 +204,18 @@ TEST_F(TribbsSysTest, ZeroSpeedsAreLocal) {
   }
 }
 
+// Line 16 is written "Y" for -1 only; the 1 some other readers use is not this format's.
+TEST_F(TribbsSysTest, ErrorCorrectionLineIsYForMinusOneOnly) {
+  const std::pair<int, const char*> cases[] = {{-1, "Y"}, {0, "N"}, {1, "N"}};
+  for (const auto& [flag, text] : cases) {
+    SCOPED_TRACE(flag);
+    ReadFrom("TRIBBS.SYS", Fixture("TRIBBS.SYS"));
+    session.errorCorrecting = static_cast<std::int16_t>(flag);
+    lintrove::WriteDropFile(door);
+    EXPECT_EQ(LineOf(Read("TRIBBS.SYS"), 16), text);
+  }
+}
+
 TEST_F(TribbsSysTest, OneWordNamesLeaveTheirPartsAlone) {
   session.userFirstName = "before";
   session.sysopFirstName = "Rowan";
