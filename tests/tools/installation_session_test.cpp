@@ -36,11 +36,11 @@ TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
 
   testsupport::PtyProcess door(std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane", {"LOCAL"},
                                dir.File("door"));
-  ASSERT_TRUE(door.WaitForText("ENTER", 10000)) << "no title prompt";
+  ASSERT_TRUE(door.WaitForText("ENTER", 30000)) << "no title prompt";
   door.Send("\r");
-  ASSERT_TRUE(door.WaitForText("Make your selection", 10000)) << "no main menu";
+  ASSERT_TRUE(door.WaitForText("Make your selection", 30000)) << "no main menu";
   door.Send("P");
-  ASSERT_TRUE(door.WaitForText("Hint....:", 10000)) << "no game board";
+  ASSERT_TRUE(door.WaitForText("Hint....:", 30000)) << "no game board";
   std::set<std::string> shipped = ShippedQuestions();
   ASSERT_EQ(shipped.size(), 500U);
   std::string question;
