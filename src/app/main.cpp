@@ -1,7 +1,85 @@
-// Builds the real platform from the process's terminals and handles, then runs the door.
+// Builds the real platform from the process's terminals and handles, runs the
+// door, and puts every terminal back on the way out.
+#include <cctype>
 #include <cstdio>
+#include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
-int main() {
-  std::fputs("velmorathane: the platform is not wired yet\n", stderr);
-  return 1;
+#include "app/run_door.h"
+#include "platform/local_console.h"
+#include "platform/platform.h"
+#include "platform/posix/posix_environment.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_line.h"
+#include "platform/posix/posix_shell.h"
+#include "platform/posix/posix_waiter.h"
+#include "platform/posix/real_clock.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/sysop_terminal.h"
+#include "platform/posix/terminal_mirror.h"
+
+namespace {
+
+// "/FD" anywhere on the command line, in any case: the BBS handed the caller
+// over on standard input and output. The kit searches the whole command tail
+// the same way, so both always agree on where the caller is; a mismatch would
+// put the local copy of the session onto the caller's line.
+bool HandedOver(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    tail += ' ';
+    for (const char* p = argv[i]; *p != '\0'; ++p) tail += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  }
+  return tail.find("/FD") != std::string::npos;
+}
+
+// Standard error may be the caller's line too; in a remote session nothing may
+// reach it, so it goes nowhere.
+void SilenceStandardError() {
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  ::dup2(null, STDERR_FILENO);
+  ::close(null);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace posix = platform::posix;
+  posix::InstallSignalHandlers();
+  const bool remote = HandedOver(argc, argv);
+  if (remote) SilenceStandardError();
+
+  posix::RealClock clock;
+  std::unique_ptr<posix::SysopTerminal> terminal = posix::SysopTerminal::Find(remote);
+  if (terminal != nullptr && !terminal->Enter()) terminal.reset();
+  std::unique_ptr<posix::TerminalMirror> mirror;
+  if (terminal != nullptr) mirror = std::make_unique<posix::TerminalMirror>(*terminal);
+
+  platform::LocalConsole console(mirror.get());
+  posix::PosixKeyboard keyboard(terminal.get(), clock);
+  posix::PosixEnvironment environment(argc, argv);
+  posix::PosixLine line(environment);
+  posix::PosixWaiter waiter({&line, &keyboard}, clock);
+  posix::PosixShell shell(terminal.get(), mirror.get(), console);
+  platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment};
+
+  int exitCode = 1;
+  std::string failure;
+  try {
+    exitCode = app::RunDoor(platform);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unexpected failure";
+  }
+
+  line.Close();
+  if (terminal != nullptr) terminal->Leave();
+  posix::RestoreAllTerminals();
+  if (!failure.empty() && !remote) std::fprintf(stderr, "velmorathane: %s\n", failure.c_str());
+  return exitCode;
 }

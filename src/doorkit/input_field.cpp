@@ -1,10 +1,284 @@
+// Input: InputField's polling loop with line editing and word wrap, and the
+// watchdog it runs on every pass (time limit, inactivity, line refresh).
 #include "doorkit/input_field.h"
-#include "doorkit/unfinished.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "doorkit/display_text.h"
+#include "doorkit/door_startup.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/session_end.h"
+#include "doorkit/sysop_console.h"
+
 namespace lintrove {
-void InputField(Door&, std::int16_t, std::int32_t, std::int16_t, std::int16_t, std::int16_t, const std::string&,
-                std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t) { LINTROVE_UNFINISHED("InputField"); }
-void KeyCode(Door&, const std::string&) { LINTROVE_UNFINISHED("KeyCode"); }
-void ClearInput(Door&, std::int16_t) { LINTROVE_UNFINISHED("ClearInput"); }
-std::int32_t SecondsOfDay(Door&) { LINTROVE_UNFINISHED("SecondsOfDay"); }
-void CheckTimeLimits(Door&, std::int32_t&) { LINTROVE_UNFINISHED("CheckTimeLimits"); }
+namespace {
+
+constexpr std::size_t kMaxWrappedLines = 20;
+constexpr int kLongestWaitMs = 100;
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr std::int16_t kEscapeCode = 27;
+
+bool IsSysopKeyCode(std::int16_t code) {
+  static constexpr std::int16_t kCodes[] = {0x4800, 0x5000, 0x4B00, 0x4D00, 0x4700, 0x3D00, 0x3E00,
+                                            0x3F00, 0x4100, 0x4200, 0x4300, 0x4400, 0x2D00, 0x3100};
+  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+// The lines word wrap moved out of the edited text during one call.
+struct WrappedLines {
+  std::vector<std::string> lines;
+  std::size_t total = 0;
+
+  void Recount() {
+    total = 0;
+    for (const std::string& line : lines) total += line.size();
+  }
+};
+
+// How long the loop may wait for input: at most 100 ms, and never past the next
+// :00 or :30 of the clock (the status refresh) or the call's own time-out.
+int WaitLimitMs(Door& door, std::int32_t entrySecond, std::int32_t timeoutSeconds) {
+  const platform::LocalTime now = door.platform.clock.Now();
+  const std::int64_t msIntoHalfMinute = (now.second * 1000 + now.millisecond) % 30000;
+  std::int64_t limit = std::min<std::int64_t>(kLongestWaitMs, 30000 - msIntoHalfMinute);
+  if (timeoutSeconds != 0) {
+    // The time-out is reached when the second of the day passes entry + |timeout|.
+    const std::int64_t dueSecond = std::int64_t{entrySecond} + std::llabs(timeoutSeconds) + 1;
+    const std::int64_t msToDue = (dueSecond - platform::SecondsOfDay(now)) * 1000 - now.millisecond;
+    if (msToDue > 0) limit = std::min(limit, msToDue);
+  }
+  return static_cast<int>(std::max<std::int64_t>(limit, 1));
+}
+
+void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::int16_t echo) {
+  DoorSession& s = door.session;
+  if (!s.inputText.empty()) {
+    s.inputText.pop_back();
+    // Without echo nothing was shown, so there is nothing to take back.
+    if (echo != 1) return;
+    if (s.cursorCol <= 1) {
+      s.cursorRow = static_cast<std::int16_t>(std::max(s.cursorRow - 1, 1));
+      s.cursorCol = 80;
+    } else {
+      s.cursorCol = static_cast<std::int16_t>(s.cursorCol - 1);
+    }
+    if (s.localDisplay == kTrue) door.platform.console.PutText(s.cursorRow, s.cursorCol, " ", 0x07);
+    if (s.localMode == 0) {
+      SerialSendText(door, "\b \b");
+      ServiceCarrierEvent(door);
+    }
+    door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
+    return;
+  }
+  if (wrapped.lines.empty()) return;
+  s.inputText = wrapped.lines.back();
+  wrapped.lines.pop_back();
+  wrapped.Recount();
+  const std::size_t lineStart = wrapped.lines.empty() ? static_cast<std::size_t>(startCol) : 1;
+  s.cursorRow = static_cast<std::int16_t>(std::max(s.cursorRow - 1, 1));
+  s.cursorCol = static_cast<std::int16_t>(std::min<std::size_t>(s.inputText.size() + lineStart, 80));
+  DisplayText(door, std::string_view(), 15, 0, 0, 0, s.cursorRow, s.cursorCol, 0, 0, 0, 0);
+}
+
+// The echo reached the last column: the last word goes to the start of the next line.
+void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, std::int16_t echoBackground) {
+  DoorSession& s = door.session;
+  // Once the list is full the text stays on the current line.
+  if (wrapped.lines.size() >= kMaxWrappedLines) return;
+  const std::size_t space = s.inputText.rfind(' ');
+  if (space == std::string::npos) return;
+  std::string tail = s.inputText.substr(space + 1);
+  wrapped.lines.push_back(s.inputText.substr(0, space + 1));
+  wrapped.total += space + 1;
+  s.cursorCol = static_cast<std::int16_t>(std::max<int>(s.cursorCol - static_cast<int>(tail.size()), 1));
+  s.rawEcho = 1;
+  DisplayText(door, std::string(tail.size(), ' '), echoForeground, echoBackground, 0, 0, 0, 0, 1, 0, 0, 0);
+  s.rawEcho = 1;
+  DisplayText(door, std::string_view(tail), echoForeground, echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
+  s.inputText = std::move(tail);
+}
+
+void Complete(Door& door, const WrappedLines& wrapped) {
+  DoorSession& s = door.session;
+  if (s.noNewlineAfterInput == 1) {
+    s.noNewlineAfterInput = 0;
+  } else {
+    NewLines(door, 1);
+  }
+  if (!wrapped.lines.empty()) {
+    std::string joined;
+    for (const std::string& line : wrapped.lines) joined += line;
+    s.inputText = joined + s.inputText;
+  }
+}
+
+// Closes nothing: the line's settings are applied again so the caller stays
+// connected, then the carrier is checked before the event is armed again.
+void RefreshLine(Door& door) {
+  DoorSession& s = door.session;
+  SetCarrierWatch(door, false);
+  SerialRefresh(door);
+  if (s.useFossil == 1) {
+    s.fossilStatus = door.serial.open && door.platform.line.IsOpen() ? kFossilPresent : std::int16_t{0};
+    if (s.fossilStatus != kFossilPresent) {
+      ClearScreen(door);
+      DisplayText(door, std::string_view("Fossil driver not initialized!"), 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+      WaitSeconds(door, 5);
+    }
+  }
+  if (SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+  if (!door.serial.carrierLossHandler) SetCarrierLossHandler(door, [&door] { HandleCarrierLoss(door); });
+  SetCarrierWatch(door, true);
+}
+
+}  // namespace
+
+void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds, std::int16_t echoForeground,
+                std::int16_t echoBackground, std::int16_t autoReturn, const std::string& prompt,
+                std::int16_t promptForeground, std::int16_t promptBackground, std::int16_t row, std::int16_t column,
+                std::int16_t echo) {
+  DoorSession& s = door.session;
+  platform::Platform& p = door.platform;
+
+  p.console.SetCursorVisible(true);
+  s.inputText = "";
+  s.lastActivity = SecondsOfDay(door);
+  const std::int32_t entrySecond = s.lastActivity;
+  WrappedLines wrapped;
+
+  DisplayText(door, std::string_view(prompt), promptForeground, promptBackground, 0, 0, row, column, 0, 0, 0, 1);
+  // Where the typed text begins: after the prompt.
+  const std::int16_t startCol = s.cursorCol;
+  bool refreshed = false;
+
+  for (;;) {
+    CheckTimeLimits(door, s.lastActivity);
+
+    if (SecondsOfDay(door) % 30 == 0) {
+      if (!refreshed) {
+        UpdateStatusLine(door);
+        refreshed = true;
+      }
+    } else {
+      refreshed = false;
+    }
+
+    // A BBS that ends the door (SIGHUP, SIGTERM) has dropped the caller too.
+    if (p.waiter.TerminationRequested()) HandleCarrierLoss(door);
+    if (s.localMode == 0 && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+
+    // One key per pass: the sysop's key first; a character from the caller
+    // waits in the line's buffer until a pass without a local key.
+    const std::string localKey = p.keyboard.ReadKey();
+    std::string remoteKey;
+    bool received = false;
+    if (localKey.empty() && s.localMode == 0) {
+      const std::int16_t c = SerialReadChar(door);
+      if (c != 0) {
+        received = true;
+        if (!(s.useFossil == 1 && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
+      }
+    }
+    const std::string& key = localKey.empty() ? remoteKey : localKey;
+    const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+
+    if (first == kBackspace) {
+      Backspace(door, wrapped, startCol, echo);
+    } else if (first == kEnter) {
+      Complete(door, wrapped);
+      return;
+    } else if (first > 31 && first <= 127) {
+      s.lastActivity = SecondsOfDay(door);
+      s.rawEcho = 1;
+      const std::size_t length = s.inputText.size() + wrapped.total;
+      const bool full = maxLength > 0 && length >= static_cast<std::size_t>(maxLength);
+      if (full && autoReturn == 0) {
+        DisplayText(door, std::string_view(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+      } else {
+        if (echo == 1) DisplayText(door, std::string_view(key), echoForeground, echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
+        s.rawEcho = 0;
+        s.inputText += key;
+        if (echo == 1 && s.cursorCol == 80) WordWrap(door, wrapped, echoForeground, echoBackground);
+        if (maxLength > 0 && s.inputText.size() + wrapped.total >= static_cast<std::size_t>(maxLength) &&
+            autoReturn == 1) {
+          Complete(door, wrapped);
+          return;
+        }
+      }
+    }
+
+    if (!localKey.empty()) {
+      s.lastActivity = SecondsOfDay(door);
+      KeyCode(door, localKey);
+      if (s.lastKeyCode == kEscapeCode) {
+        if (s.chatActive == 1) {
+          s.inputText = s.escChar;
+          return;
+        }
+      } else if (IsSysopKeyCode(s.lastKeyCode)) {
+        HandleSysopKey(door, s.lastKeyCode);
+      }
+    }
+
+    if (timeoutSeconds != 0 && std::int64_t{SecondsOfDay(door)} - entrySecond > std::llabs(timeoutSeconds)) {
+      s.inputText = "-1";
+      return;
+    }
+
+    if (localKey.empty() && !received) p.waiter.WaitForInput(WaitLimitMs(door, entrySecond, timeoutSeconds));
+  }
+}
+
+void KeyCode(Door& door, const std::string& key) {
+  const unsigned low = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
+  const unsigned high = key.size() < 2 ? 0u : static_cast<unsigned char>(key[1]);
+  door.session.lastKeyCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+void ClearInput(Door& door, std::int16_t which) {
+  if (which != 2) SerialPurgeInput(door);
+  if (which != 1) door.platform.keyboard.Drain();
+}
+
+std::int32_t SecondsOfDay(Door& door) { return platform::SecondsOfDay(door.platform.clock.Now()); }
+
+void CheckTimeLimits(Door& door, std::int32_t& lastActivity) {
+  DoorSession& s = door.session;
+  if (lastActivity < 1) lastActivity = SecondsOfDay(door);
+  const std::int32_t idle = SecondsOfDay(door) - lastActivity;
+  if (s.keyboardTimeout < 60) s.keyboardTimeout = 300;
+
+  if (idle > s.keyboardTimeout) {
+    NewLines(door, 2);
+    const int limit = s.keyboardTimeout;
+    const std::string text = "Keyboard timeout after " + std::to_string(limit / 60) + "." +
+                             std::to_string(limit % 60 * 100 / 60) + " minutes . . .";
+    DisplayText(door, std::string_view(text), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    WaitSeconds(door, 3);
+    EndSession(door, "Y");
+  }
+  if (s.minutesLeft < 2) {
+    NewLines(door, 1);
+    DisplayText(door, std::string_view("Sorry, but your time has expired!"), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    EndSession(door, "Y");
+  }
+
+  door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
+  const bool firstWindow = idle >= 50 && idle <= 55;
+  const bool secondWindow = idle >= 110 && idle <= 115;
+  if (s.localMode == 0 && (firstWindow || secondWindow)) {
+    // Once per window: the refresh does not drop the caller, so repeating it
+    // on every pass would only keep re-applying the same settings.
+    const std::int32_t windowStart = lastActivity + (firstWindow ? 50 : 110);
+    if (door.serial.refreshedWindow != windowStart) {
+      door.serial.refreshedWindow = windowStart;
+      RefreshLine(door);
+    }
+  }
+}
+
 }  // namespace lintrove

@@ -96,6 +96,8 @@ void ServiceCarrierEvent(Door& door) {
   // The handler normally ends the session by throwing; handlingEvent then stays
   // set so that nothing on the way out runs it a second time.
   serial.carrierLossHandler();
+  // A loss the handler's own output ran into is the one it has just handled.
+  serial.eventPending = false;
   serial.handlingEvent = false;
 }
 

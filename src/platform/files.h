@@ -62,6 +62,8 @@ class LockedFile {
   // Up to length bytes from offset; fewer at the end of the file.
   std::string ReadAt(std::int64_t offset, std::int64_t length);
   void WriteAt(std::int64_t offset, std::string_view bytes);
+  // Cuts the file to length bytes.
+  void Truncate(std::int64_t length);
   const std::string& path() const { return path_; }
 
  private:

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "doorkit/door_startup.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/session_over.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -102,15 +105,15 @@ TEST(DisplayText, SendsExactBytesAndMovesTheCursor) {
        E + "[3;7f" + E + "[1;37;40m" + text81 + E + "[0m", 3, 80},
       {"centre 2 is no centring", -1, -1, 0, 3, 7, text10, 15, 0, 0, 0, 0, 0, 0, 2,
        E + "[3;7f" + E + "[1;37;40m" + text10 + E + "[0m", 3, 17},
-      {"beep after the text", -1, -1, 0, 1, 1, "Hi", 12, 0, 0, 1, 0, 0, 0, 0, E + "[1;1f" + E + "[1;31;40mHi" + E + "[0m\a",
-       1, 3},
+      {"beep after the text", -1, -1, 0, 1, 1, "Hi", 12, 0, 0, 1, 0, 0, 0, 0,
+       E + "[1;1f" + E + "[1;31;40mHi" + E + "[0m\a", 1, 3},
       {"beep without ANSI", 0, -1, 0, 1, 1, "Hi", 12, 0, 0, 1, 0, 0, 0, 0, "Hi\a", 1, 3},
-      {"dark colour blinks in place", -1, -1, 0, 1, 1, "x", 3, 7, 1, 0, 0, 0, 0, 0, E + "[1;1f" + E + "[5;36;47mx" + E + "[0m",
-       1, 2},
+      {"dark colour blinks in place", -1, -1, 0, 1, 1, "x", 3, 7, 1, 0, 0, 0, 0, 0,
+       E + "[1;1f" + E + "[5;36;47mx" + E + "[0m", 1, 2},
       {"bright colour blinks with a second sequence", -1, -1, 0, 1, 1, "x", 11, 0, 1, 0, 0, 0, 0, 0,
        E + "[1;1f" + E + "[1;36;40m" + E + "[5;36;40mx" + E + "[0m", 1, 2},
-      {"empty text positions the cursor", -1, -1, 0, 1, 1, "", 15, 0, 0, 0, 9, 9, 0, 0, E + "[9;9f" + E + "[1;37;40m" + E + "[0m",
-       9, 9},
+      {"empty text positions the cursor", -1, -1, 0, 1, 1, "", 15, 0, 0, 0, 9, 9, 0, 0,
+       E + "[9;9f" + E + "[1;37;40m" + E + "[0m", 9, 9},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,6 +285,65 @@ TEST(ClearScreen, ColourOffClearsInWhiteOnBlack) {
   std::int16_t background = 4;
   lintrove::ClearScreen(f.door, background);
   EXPECT_EQ(f.Sent(), E + "[1;37;40m" + E + "[2J");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClearScreen, LocalScreenIsClearedAndTheStatusLinesRedrawn) {
+  DoorFixture f;
+  f.PresetRemoteAnsi();
+  f.session.userFullName = "Ann Caller";
+  DisplayText(f.door, std::string_view("old text"), 7, 0, 0, 0, 12, 5, 0, 0, 0, 0);
+  f.fake.console.PutText(24, 1, std::string(80, '#'), 0x07);
+  std::int16_t background = 1;
+  lintrove::ClearScreen(f.door, background);
+  EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
+  EXPECT_EQ(f.LocalScreen().At(12, 5).attr, Attr(15, 1));
+  EXPECT_NE(f.LocalScreen().RowText(24), std::string(80, '#'));
+  EXPECT_NE(f.LocalScreen().RowText(24).find("Ann Caller"), std::string::npos);
+  EXPECT_EQ(f.CallerScreen().At(12, 5).attr, Attr(15, 1));
+}
+
+TEST(ClearScreen, PlainLocalScreenIsClearedWithoutAnsi) {
+  DoorFixture f;
+  f.PresetLocal();
+  f.session.ansiMode = 0;
+  DisplayText(f.door, std::string_view("old text"), 7, 0, 0, 0, 12, 5, 0, 0, 0, 0);
+  lintrove::ClearScreen(f.door);
+  EXPECT_EQ(f.LocalScreen().Text(12, 5, 8), "        ");
+  EXPECT_EQ(f.Sent(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayText, CarrierLostDuringASendIsActedUponAfterIt) {
+  RemoteDoor f;
+  int runs = 0;
+  std::int16_t rowWhenHandled = 0;
+  lintrove::SetCarrierLossHandler(f.door, [&] {
+    ++runs;
+    rowWhenHandled = f.session.cursorRow;
+  });
+  lintrove::SetCarrierWatch(f.door, true);
+  f.fake.line.LoseCarrier();
+  DisplayText(f.door, std::string_view("Hello"), 14, 0, 0, 0, 5, 10, 1, 0, 0, 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(f.Sent(), "");
+  // The new line after the text still ran before the event was handled.
+  EXPECT_EQ(rowWhenHandled, 6);
+}
+
+TEST(DisplayText, LostCarrierEndsTheSessionThroughTheKitsHandler) {
+  RemoteDoor f;
+  f.session.commandLine = "LOCAL";  // the session end's quiet path: no drop file
+  lintrove::SetCarrierLossHandler(f.door, [&f] { lintrove::HandleCarrierLoss(f.door); });
+  lintrove::SetCarrierWatch(f.door, true);
+  f.fake.line.LoseCarrier();
+  EXPECT_THROW(DisplayText(f.door, std::string_view("Hello"), 14, 0, 0, 0, 5, 10, 0, 0, 0, 0), lintrove::SessionOver);
 }
 
 }  // namespace

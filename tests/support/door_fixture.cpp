@@ -17,6 +17,17 @@ namespace {
 // the session's text.
 void SetLocalTextArea(platform::fake::FakePlatform& fake) { fake.console.SetTextArea(1, 23); }
 
+// A caller with an hour left, who logged on and entered the door just now.
+void SetTime(platform::fake::FakePlatform& fake, lintrove::DoorSession& s) {
+  const platform::LocalTime now = fake.clock.Now();
+  const auto minute = static_cast<std::int16_t>(now.hour * 60 + now.minute);
+  s.minutesLeftAtStart = 60;
+  s.minutesLeft = 60;
+  s.doorStartMinute = minute;
+  s.logonMinute = minute;
+  s.lastActivity = platform::SecondsOfDay(now);
+}
+
 void SetFixedTexts(lintrove::DoorSession& s) {
   s.crlf = "\r\n";
   s.escChar = std::string(1, '\x1b');
@@ -32,12 +43,12 @@ DoorFixture::DoorFixture() : door(fake.platform()), session(door.session) {}
 void DoorFixture::PresetRemoteAnsi() {
   SetFixedTexts(session);
   SetLocalTextArea(fake);
+  SetTime(fake, session);
   session.ansiMode = lintrove::kTrue;
   session.colourMode = lintrove::kTrue;
   session.localMode = 0;
   session.localDisplay = lintrove::kTrue;
   session.comPort = 1;
-  session.useFossil = 1;
   fake.line.Open(platform::LineOpenRequest{1, 0, true});
   door.serial.open = true;
 }
@@ -45,6 +56,7 @@ void DoorFixture::PresetRemoteAnsi() {
 void DoorFixture::PresetLocal() {
   SetFixedTexts(session);
   SetLocalTextArea(fake);
+  SetTime(fake, session);
   session.ansiMode = lintrove::kTrue;
   session.colourMode = lintrove::kTrue;
   session.localMode = lintrove::kTrue;

@@ -169,7 +169,15 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   try {
     FdCloser closer(fd);
     struct stat st {};
-    if (::stat(resolved.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    // The new file keeps the old one's permissions, or gets the usual ones for a
+    // new file (mkstemp creates it readable by its owner only).
+    if (::stat(resolved.c_str(), &st) == 0) {
+      ::fchmod(fd, st.st_mode & 07777);
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(fd, 0666 & ~mask);
+    }
     WriteAll(fd, bytes, resolved);
     if (::fsync(fd) != 0) throw FileError(errno, "cannot write", resolved);
     CloseOrThrow(closer.Release(), resolved);
@@ -245,6 +253,13 @@ std::string LockedFile::ReadAt(std::int64_t offset, std::int64_t length) {
 void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
   WriteAllAt(fd_, offset, bytes, path_);
   if (::fdatasync(fd_) != 0) throw FileError(errno, "cannot write", path_);
+}
+
+void LockedFile::Truncate(std::int64_t length) {
+  while (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+    if (errno == EINTR) continue;
+    throw FileError(errno, "cannot write", path_);
+  }
 }
 
 }  // namespace platform

@@ -1,0 +1,129 @@
+// Collecting, ranking and showing the high scores.
+#include "game/high_scores.h"
+
+#include <utility>
+
+#include "doorkit/continue_prompts.h"
+#include "doorkit/display_text.h"
+#include "doorkit/text_utils.h"
+#include "platform/files.h"
+
+namespace velmorathane {
+namespace {
+
+constexpr std::int16_t kLightMagenta = 13;
+constexpr std::int16_t kYellow = 14;
+constexpr std::int16_t kBlack = 0;
+
+constexpr int kFirstRow = 4;
+constexpr int kLastRow = 21;
+constexpr int kLinesPerPage = kLastRow - kFirstRow + 1;
+
+// Characters 45-51 of a line: the gold field.
+constexpr std::size_t kGoldColumn = 44;
+constexpr std::size_t kGoldWidth = 7;
+
+void Put(Game& game, std::string_view text, std::int16_t foreground, int row, int column) {
+  lintrove::DisplayText(game.door, text, foreground, kBlack, 0, 0, static_cast<std::int16_t>(row),
+                        static_cast<std::int16_t>(column), 1, 0, 0, 0);
+}
+
+double GoldKey(const std::string& line) {
+  if (line.size() <= kGoldColumn) return 0.0;
+  return lintrove::NumericValue(lintrove::Trim(std::string_view(line).substr(kGoldColumn, kGoldWidth)));
+}
+
+}  // namespace
+
+std::string HighScoreLine(const PlayerRecord& r) {
+  using lintrove::FitText;
+  return FitText(r.playerName, kPlayerNameWidth) + "  " + FitText(r.levelTitle, kPlayerLevelWidth) + "  " +
+         FitText(r.gold, kPlayerGoldWidth) + "   " + FitText(r.experience, kPlayerExperienceWidth) + "   " +
+         FitText(r.lastPlayed, kPlayerDateWidth);
+}
+
+void CollectHighScores(Game& game) {
+  GameState& s = game.state;
+  s.haveScores = "N";
+  s.highScoreCount = 0;
+  std::string bytes;
+  {
+    platform::LockedFile file(s.playersFilePath, platform::LockedFile::Lock::Shared, true);
+    bytes = file.ReadAll();
+  }
+  std::size_t count = bytes.size() / kPlayerRecordLength;
+  s.highScoreLines.assign(1, std::string());  // slot 0 unused
+  s.highScoreLines.reserve(count + 1);
+  for (std::size_t n = 1; n <= count; ++n) {
+    PlayerRecord r = ParsePlayerRecord(std::string_view(bytes).substr(PlayerRecordOffset(n), kPlayerRecordLength));
+    if (lintrove::UpperCase(lintrove::Trim(r.kingFlag)) == "Y") continue;
+    s.highScoreLines.push_back(HighScoreLine(r));
+    s.haveScores = "Y";
+  }
+  s.highScoreCount = static_cast<std::int32_t>(s.highScoreLines.size() - 1);
+  if (s.haveScores == "Y") SortByGold(game);
+
+  if (s.collectingForBulletins != "Y" && s.haveScores == "N") {
+    Put(game, "No player scores have been recorded.", kLightMagenta, 22, 23);
+    lintrove::WaitSeconds(game.door, 3);
+    Put(game, std::string(36, ' '), kLightMagenta, 22, 23);
+  }
+}
+
+void SortByGold(std::vector<std::string>& lines, std::int32_t n) {
+  if (n < 1) return;
+  // Keys once per line, exchanged with their lines, so a pass costs no parsing.
+  std::vector<double> keys(static_cast<std::size_t>(n) + 1, 0.0);
+  for (std::int32_t i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = GoldKey(lines[static_cast<std::size_t>(i)]);
+
+  std::int32_t gap = 1;
+  while (n >= gap) gap *= 2;
+  while (gap > 1) {
+    gap = (gap - 1) / 2;
+    bool exchanged = true;
+    while (exchanged) {
+      exchanged = false;
+      for (std::int32_t i = 1; i <= n - gap; ++i) {
+        auto a = static_cast<std::size_t>(i);
+        auto b = static_cast<std::size_t>(i + gap);
+        if (keys[b] > keys[a]) {
+          std::swap(keys[a], keys[b]);
+          std::swap(lines[a], lines[b]);
+          exchanged = true;
+        }
+      }
+    }
+  }
+}
+
+void SortByGold(Game& game) { SortByGold(game.state.highScoreLines, game.state.highScoreCount); }
+
+void ShowHighScores(Game& game) {
+  GameState& s = game.state;
+  lintrove::ClearScreen(game.door);
+  Put(game, "H i g h   S c o r e s", kLightMagenta, 1, 29);
+  Put(game, "Name", kYellow, 3, 3);
+  Put(game, "Level", kYellow, 3, 35);
+  Put(game, "Gold", kYellow, 3, 47);
+  Put(game, "Exp.", kYellow, 3, 57);
+  Put(game, "Last Played", kYellow, 3, 67);
+
+  int onPage = 0;
+  bool severalPages = false;
+  for (std::int32_t i = 1; i <= s.highScoreCount; ++i) {
+    if (onPage == kLinesPerPage) {
+      lintrove::PressEnterOrExit(game.door);
+      if (lintrove::UpperCase(game.door.session.inputText) == "E") return;
+      onPage = 0;
+      severalPages = true;
+    }
+    Put(game, s.highScoreLines[static_cast<std::size_t>(i)], kLightMagenta, kFirstRow + onPage, 3);
+    ++onPage;
+  }
+  if (severalPages) {
+    for (int row = kFirstRow + onPage; row <= kLastRow; ++row) Put(game, std::string(74, ' '), kLightMagenta, row, 3);
+  }
+  lintrove::PressEnter(game.door);
+}
+
+}  // namespace velmorathane

@@ -1,0 +1,26 @@
+// Code page 437, the PC's character set, and Unicode: each of the 256 bytes as
+// the character a PC screen shows for it (control bytes as their glyphs), and
+// back. Pure code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The character the PC text screen shows for a byte. Byte 0 shows as a blank.
+char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// The byte that shows as this character. Plain ASCII (32-126) maps to itself;
+// a character the code page lacks gives nullopt.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
+
+// A character in UTF-8, appended to out. Invalid code points become U+FFFD.
+void AppendUtf8(std::string& out, char32_t ch);
+
+// A whole CP437 text as UTF-8, as a modern terminal shows it.
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace platform

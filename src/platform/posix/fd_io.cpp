@@ -1,0 +1,87 @@
+#include "platform/posix/fd_io.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes) {
+  if (fd < 0) return ReadResult::Closed;
+  pollfd p{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&p, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return ReadResult::Nothing;
+  if ((p.revents & POLLNVAL) != 0) return ReadResult::Closed;
+  if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return ReadResult::Nothing;
+  char buffer[4096];
+  std::size_t want = maxBytes < sizeof buffer ? maxBytes : sizeof buffer;
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, want);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) {
+    out.append(buffer, static_cast<std::size_t>(n));
+    return ReadResult::Data;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadResult::Nothing;
+  // poll said readable and there was nothing: end of file or hang-up.
+  return ReadResult::Closed;
+}
+
+int WriteAll(int fd, std::string_view bytes, const std::function<bool()>& keepWaiting) {
+  if (fd < 0) return EBADF;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (n < 0 && errno == EINTR) {
+      if (keepWaiting && !keepWaiting()) return ETIMEDOUT;
+      continue;
+    }
+    // The descriptor is full (flow control or a slow line): wait until it drains.
+    pollfd p{fd, POLLOUT, 0};
+    int ready = ::poll(&p, 1, 1000);
+    if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return EIO;
+    if (keepWaiting && !keepWaiting()) return ETIMEDOUT;
+  }
+  return 0;
+}
+
+bool HungUp(int fd) {
+  if (fd < 0) return true;
+  pollfd p{fd, 0, 0};
+  int ready;
+  do {
+    ready = ::poll(&p, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void MakeRaw(termios& t, bool eightBit) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXANY);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ECHOE | ECHOK | ICANON | ISIG | IEXTEN);
+  if (eightBit) {
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+  }
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+}
+
+bool SameDevice(int fdA, int fdB) {
+  struct stat a {};
+  struct stat b {};
+  if (::fstat(fdA, &a) != 0 || ::fstat(fdB, &b) != 0) return false;
+  if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace platform::posix

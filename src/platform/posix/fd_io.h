@@ -1,0 +1,36 @@
+// Reading and writing file descriptors the way the door needs: reads that never
+// wait, writes that finish (partial writes and EAGAIN handled), EINTR retried.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+namespace platform::posix {
+
+enum class ReadResult { Data, Nothing, Closed };
+
+// Appends what can be read from fd right now (at most maxBytes). Closed means
+// end of file, a hang-up or an error: the other side is gone.
+ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes = 4096);
+
+// Writes every byte. While the descriptor cannot take more, waits for it in
+// slices and asks keepWaiting() after each, giving up when it says no. Returns
+// 0 when everything was written, else the errno of the failure (EPIPE, EIO, ...,
+// or ETIMEDOUT when keepWaiting gave up).
+int WriteAll(int fd, std::string_view bytes, const std::function<bool()>& keepWaiting);
+
+// True when poll reports a hang-up or an error on fd.
+bool HungUp(int fd);
+
+// cfmakeraw's settings without touching speed or parity: 8-bit bytes as they
+// come (no ISTRIP, no CR/NL translation, no echo, no signals, no output
+// processing, no XON/XOFF), reads that return at once. eightBit also sets
+// eight data bits without parity.
+void MakeRaw(termios& t, bool eightBit);
+
+// The same device (character devices compared by device number).
+bool SameDevice(int fdA, int fdB);
+
+}  // namespace platform::posix

@@ -1,0 +1,198 @@
+#include "platform/posix/line_backend.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/posix/fd_io.h"
+
+namespace platform::posix {
+namespace {
+
+int SetAttributes(int fd, const termios& t) {
+  int rc;
+  do {
+    rc = ::tcsetattr(fd, TCSANOW, &t);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+bool Readable(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  int mode = flags & O_ACCMODE;
+  return mode == O_RDONLY || mode == O_RDWR;
+}
+
+bool Writable(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  int mode = flags & O_ACCMODE;
+  return mode == O_WRONLY || mode == O_RDWR;
+}
+
+}  // namespace
+
+bool HeldSettings::Save(int fd) {
+  if (::tcgetattr(fd, &saved_) != 0) return false;
+  fd_ = fd;
+  return true;
+}
+
+bool HeldSettings::Apply(int fd, const termios& changed) {
+  if (fd_ != fd && !Save(fd)) return false;
+  restore_.Arm(fd_, &saved_);
+  applied_ = changed;
+  if (SetAttributes(fd_, applied_) != 0) {
+    restore_.Disarm();
+    fd_ = -1;
+    return false;
+  }
+  return true;
+}
+
+void HeldSettings::Reapply() {
+  if (fd_ >= 0) SetAttributes(fd_, applied_);
+}
+
+void HeldSettings::Restore() { RestoreTo(saved_); }
+
+void HeldSettings::RestoreTo(const termios& t) {
+  if (fd_ < 0) return;
+  restore_.Disarm();
+  SetAttributes(fd_, t);
+  fd_ = -1;
+}
+
+// The handed-over line.
+
+bool HandedOverBackend::Open(const LineOpenRequest&) {
+  if (open_) return true;
+  if (!Readable(STDIN_FILENO) || !Writable(STDOUT_FILENO)) return false;
+  // BBS packages run doors on a pseudo-terminal in cooked mode (echo, CR to
+  // NL, flow control, signal keys, sometimes stripping the eighth bit): none
+  // of that belongs on a door's line.
+  if (::isatty(STDIN_FILENO) == 1) {
+    termios t{};
+    if (::tcgetattr(STDIN_FILENO, &t) == 0) {
+      MakeRaw(t, true);
+      input_.Apply(STDIN_FILENO, t);
+    }
+  }
+  if (::isatty(STDOUT_FILENO) == 1 && !SameDevice(STDIN_FILENO, STDOUT_FILENO)) {
+    termios t{};
+    if (::tcgetattr(STDOUT_FILENO, &t) == 0) {
+      MakeRaw(t, true);
+      output_.Apply(STDOUT_FILENO, t);
+    }
+  }
+  open_ = true;
+  return true;
+}
+
+void HandedOverBackend::Close() {
+  // Standard input and output stay open: they belong to the BBS.
+  if (!open_) return;
+  open_ = false;
+  input_.Restore();
+  output_.Restore();
+}
+
+void HandedOverBackend::Refresh() {
+  input_.Reapply();
+  output_.Reapply();
+}
+
+void HandedOverBackend::DiscardInput() {
+  if (open_ && ::isatty(STDIN_FILENO) == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+// The serial device.
+
+std::string SerialBackend::DevicePath(int port, Environment& environment) {
+  if (auto mapped = environment.Get("VELMORATHANE_PORT" + std::to_string(port)); mapped && !mapped->empty()) {
+    return *mapped;
+  }
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+bool SerialBackend::Open(const LineOpenRequest& request) {
+  if (fd_ >= 0) return true;
+  if (request.port < 1) return false;
+  std::string path = DevicePath(request.port, environment_);
+  // Non-blocking, so the open does not wait for a carrier.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  termios t{};
+  if (::isatty(fd) != 1 || !held_.Save(fd)) {
+    ::close(fd);
+    return false;
+  }
+  t = held_.saved();
+  // Speed, parity and data bits stay as the BBS set them; INPCK and IGNPAR too.
+  MakeRaw(t, false);
+  t.c_iflag |= IXON | IXOFF;
+  t.c_cflag |= CREAD | CRTSCTS;
+  t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+  if (!held_.Apply(fd, t)) {
+    ::close(fd);
+    return false;
+  }
+  settings_ = t;
+  fd_ = fd;
+  modemLines_ = true;
+  RaiseModemLines();
+  return true;
+}
+
+void SerialBackend::RaiseModemLines() {
+  int bits = TIOCM_DTR | TIOCM_RTS;
+  if (::ioctl(fd_, TIOCMBIS, &bits) != 0 && (errno == ENOTTY || errno == EINVAL)) modemLines_ = false;
+}
+
+void SerialBackend::Close() {
+  if (fd_ < 0) return;
+  // What the BBS had, except HUPCL: closing must never drop DTR on the caller.
+  termios back = held_.saved();
+  back.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+  held_.RestoreTo(back);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void SerialBackend::Refresh() {
+  if (fd_ < 0) return;
+  held_.Reapply();
+  RaiseModemLines();
+}
+
+bool SerialBackend::CarrierDetected() {
+  if (fd_ < 0) return false;
+  if (!modemLines_) return true;
+  int bits = 0;
+  if (::ioctl(fd_, TIOCMGET, &bits) != 0) {
+    if (errno == ENOTTY || errno == EINVAL) {
+      modemLines_ = false;
+      return true;
+    }
+    return false;
+  }
+  return (bits & TIOCM_CAR) != 0;
+}
+
+void SerialBackend::SetDtr(bool on) {
+  if (fd_ < 0 || !modemLines_) return;
+  int bits = TIOCM_DTR;
+  ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits);
+}
+
+void SerialBackend::DiscardInput() {
+  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+}
+
+}  // namespace platform::posix

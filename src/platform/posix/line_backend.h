@@ -1,0 +1,113 @@
+// One kind of caller's line behind PosixLine: how it is opened, set up, given
+// back, and what its modem lines say. PosixLine does the reading, writing and
+// carrier bookkeeping that all kinds share over the backend's descriptors.
+// Kinds: the handle the BBS handed over (standard input and output) and a
+// serial device; a telnet socket would add a third, filtering its protocol
+// through DecodeInput/EncodeOutput.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+#include "platform/environment.h"
+#include "platform/line.h"
+#include "platform/posix/signals.h"
+
+namespace platform::posix {
+
+class LineBackend {
+ public:
+  virtual ~LineBackend() = default;
+  virtual bool Open(const LineOpenRequest& request) = 0;
+  virtual void Close() = 0;
+  // Re-applies the settings and modem lines; never closes anything.
+  virtual void Refresh() = 0;
+  virtual int readFd() const = 0;
+  virtual int writeFd() const = 0;
+  // The carrier as the modem lines show it; true when they cannot be read.
+  virtual bool CarrierDetected() = 0;
+  virtual void SetDtr(bool on) = 0;
+  // Discards what the system holds received but unread.
+  virtual void DiscardInput() = 0;
+  // Protocol filtering; a plain line passes bytes through.
+  virtual void DecodeInput(std::string& /*bytes*/) {}
+  virtual std::string EncodeOutput(std::string_view bytes) { return std::string(bytes); }
+};
+
+// A terminal's settings held for the session and put back on Close and on
+// every way out.
+class HeldSettings {
+ public:
+  // Saves fd's settings and applies changed; false when fd is no terminal or refused.
+  bool Apply(int fd, const termios& changed);
+  bool Save(int fd);
+  const termios& saved() const { return saved_; }
+  // Applies the settings again (a refresh).
+  void Reapply();
+  // Puts back `restoreTo` (default: what was saved).
+  void Restore();
+  void RestoreTo(const termios& t);
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  termios saved_{};
+  termios applied_{};
+  RestoreSlot restore_;
+};
+
+// The caller's line is the process's standard input and output, as the BBS
+// handed them over. A terminal there is put into raw 8-bit mode for the session.
+class HandedOverBackend : public LineBackend {
+ public:
+  bool Open(const LineOpenRequest& request) override;
+  void Close() override;
+  void Refresh() override;
+  int readFd() const override { return open_ ? 0 : -1; }
+  int writeFd() const override { return open_ ? 1 : -1; }
+  bool CarrierDetected() override { return true; }
+  void SetDtr(bool) override {}
+  void DiscardInput() override;
+
+ private:
+  bool open_ = false;
+  HeldSettings input_;
+  HeldSettings output_;  // only when standard output is a terminal of its own
+};
+
+// A serial device: port n is /dev/ttyS<n-1> unless VELMORATHANE_PORT<n> names
+// another. Speed, parity and data bits stay as the BBS set them; DTR and RTS
+// are raised, RTS/CTS and XON/XOFF handshaking switched on, HUPCL cleared so
+// closing never hangs up. Carrier comes from DCD; where the modem lines cannot
+// be read (a pseudo-terminal), the carrier counts as present.
+class SerialBackend : public LineBackend {
+ public:
+  explicit SerialBackend(Environment& environment) : environment_(environment) {}
+  ~SerialBackend() override { Close(); }
+
+  // The device a port means.
+  static std::string DevicePath(int port, Environment& environment);
+
+  bool Open(const LineOpenRequest& request) override;
+  void Close() override;
+  void Refresh() override;
+  int readFd() const override { return fd_; }
+  int writeFd() const override { return fd_; }
+  bool CarrierDetected() override;
+  void SetDtr(bool on) override;
+  void DiscardInput() override;
+  bool modemLinesAvailable() const { return modemLines_; }
+
+ private:
+  void RaiseModemLines();
+
+  Environment& environment_;
+  int fd_ = -1;
+  bool modemLines_ = true;
+  termios settings_{};
+  HeldSettings held_;
+};
+
+}  // namespace platform::posix

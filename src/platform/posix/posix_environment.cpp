@@ -1,0 +1,20 @@
+#include "platform/posix/posix_environment.h"
+
+#include <cstdlib>
+
+namespace platform::posix {
+
+PosixEnvironment::PosixEnvironment(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandTail_ += ' ';
+    commandTail_ += argv[i];
+  }
+}
+
+std::optional<std::string> PosixEnvironment::Get(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,131 @@
+#include "platform/posix/posix_line.h"
+
+#include <chrono>
+
+#include "platform/posix/fd_io.h"
+#include "platform/posix/signals.h"
+
+namespace platform::posix {
+namespace {
+
+// The kinds of line, tried in order; the first that takes the request is used.
+struct LineKind {
+  bool (*takes)(const LineOpenRequest& request);
+  std::unique_ptr<LineBackend> (*make)(Environment& environment);
+};
+
+const LineKind kLineKinds[] = {
+    {[](const LineOpenRequest& r) { return r.handedOver; },
+     [](Environment&) -> std::unique_ptr<LineBackend> { return std::make_unique<HandedOverBackend>(); }},
+    {[](const LineOpenRequest& r) { return !r.handedOver; },
+     [](Environment& e) -> std::unique_ptr<LineBackend> { return std::make_unique<SerialBackend>(e); }},
+};
+
+// A line that takes nothing for this long is dead (a caller who sent XOFF and
+// hung up, a stuck pseudo-terminal).
+constexpr auto kStalledSend = std::chrono::seconds(60);
+
+}  // namespace
+
+bool PosixLine::Open(const LineOpenRequest& request) {
+  if (backend_ != nullptr) return true;
+  for (const LineKind& kind : kLineKinds) {
+    if (!kind.takes(request)) continue;
+    std::unique_ptr<LineBackend> backend = kind.make(environment_);
+    if (!backend->Open(request)) return false;
+    backend_ = std::move(backend);
+    received_.clear();
+    taken_ = 0;
+    lost_ = false;
+    return true;
+  }
+  return false;
+}
+
+void PosixLine::Close() {
+  if (backend_ == nullptr) return;
+  backend_->Close();
+  backend_.reset();
+  received_.clear();
+  taken_ = 0;
+}
+
+void PosixLine::Refresh() {
+  if (backend_ != nullptr) backend_->Refresh();
+}
+
+void PosixLine::Fill() {
+  if (backend_ == nullptr || lost_) return;
+  if (taken_ >= received_.size()) {
+    received_.clear();
+    taken_ = 0;
+  }
+  std::string bytes;
+  ReadResult r = ReadAvailable(backend_->readFd(), bytes);
+  if (r == ReadResult::Closed) lost_ = true;
+  if (bytes.empty()) return;
+  backend_->DecodeInput(bytes);
+  received_ += bytes;
+}
+
+void PosixLine::PurgeInput() {
+  if (backend_ == nullptr) return;
+  received_.clear();
+  taken_ = 0;
+  backend_->DiscardInput();
+  // What the system still held (a pipe or socket has no flush): read and drop.
+  for (int i = 0; i < 64; ++i) {
+    std::string bytes;
+    ReadResult r = ReadAvailable(backend_->readFd(), bytes);
+    if (r == ReadResult::Closed) lost_ = true;
+    if (r != ReadResult::Data) break;
+  }
+}
+
+bool PosixLine::CharsWaiting() {
+  if (backend_ == nullptr) return false;
+  if (taken_ >= received_.size()) Fill();
+  return taken_ < received_.size();
+}
+
+int PosixLine::ReadChar() {
+  if (!CharsWaiting()) return -1;
+  return static_cast<unsigned char>(received_[taken_++]);
+}
+
+bool PosixLine::Send(std::string_view bytes) {
+  if (backend_ == nullptr || CarrierGone()) return false;
+  std::string encoded = backend_->EncodeOutput(bytes);
+  auto lastProgress = std::chrono::steady_clock::now();
+  int error = WriteAll(backend_->writeFd(), encoded, [&] {
+    return !TerminationRequested() && std::chrono::steady_clock::now() - lastProgress < kStalledSend;
+  });
+  if (error != 0) {
+    lost_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool PosixLine::CarrierGone() {
+  if (backend_ == nullptr) return false;
+  if (lost_ || TerminationRequested()) return true;
+  if (HungUp(backend_->readFd()) || (backend_->writeFd() != backend_->readFd() && HungUp(backend_->writeFd()))) {
+    lost_ = true;
+    return true;
+  }
+  return !backend_->CarrierDetected();
+}
+
+void PosixLine::SetDtr(bool on) {
+  if (backend_ != nullptr) backend_->SetDtr(on);
+}
+
+void PosixLine::AddPollFds(std::vector<pollfd>& fds) {
+  // A line known to be gone is not polled: its hang-up would wake the waiter
+  // at once, every time.
+  if (backend_ == nullptr || lost_) return;
+  fds.push_back(pollfd{backend_->readFd(), POLLIN, 0});
+}
+
+}  // namespace platform::posix

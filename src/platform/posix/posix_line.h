@@ -1,0 +1,50 @@
+// The caller's line on this machine. Open() picks the backend for the request
+// (the handed-over handle, or a serial device) from a table of kinds; the
+// reading, writing and carrier rules are the same for all: reads never wait,
+// sends are written out completely, and the carrier is gone on end of file, a
+// hang-up, a write error, DCD low, or once SIGHUP/SIGTERM arrived.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/environment.h"
+#include "platform/line.h"
+#include "platform/posix/line_backend.h"
+#include "platform/posix/poll_source.h"
+
+namespace platform::posix {
+
+class PosixLine : public Line, public PollSource {
+ public:
+  explicit PosixLine(Environment& environment) : environment_(environment) {}
+  ~PosixLine() override { Close(); }
+
+  bool Open(const LineOpenRequest& request) override;
+  void Close() override;
+  void Refresh() override;
+  bool IsOpen() const override { return backend_ != nullptr; }
+  void PurgeInput() override;
+  bool CharsWaiting() override;
+  int ReadChar() override;
+  bool Send(std::string_view bytes) override;
+  bool CarrierGone() override;
+  void SetDtr(bool on) override;
+
+  void AddPollFds(std::vector<pollfd>& fds) override;
+  bool HasBufferedInput() override { return IsOpen() && !received_.empty(); }
+
+  // The backend in use, for inspection; null while closed.
+  LineBackend* backend() { return backend_.get(); }
+
+ private:
+  void Fill();
+
+  Environment& environment_;
+  std::unique_ptr<LineBackend> backend_;
+  std::string received_;  // read from the line, not yet taken
+  std::size_t taken_ = 0;
+  bool lost_ = false;  // end of file, hang-up or a failed write was seen
+};
+
+}  // namespace platform::posix

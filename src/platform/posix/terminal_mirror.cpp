@@ -1,0 +1,89 @@
+#include "platform/posix/terminal_mirror.h"
+
+#include "platform/cp437.h"
+
+namespace platform::posix {
+namespace {
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, white) to ANSI order.
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kRows = ScreenModel::kRows;
+constexpr int kCols = ScreenModel::kCols;
+
+}  // namespace
+
+std::string SgrFor(std::uint8_t attr) {
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  std::string out = "\x1b[0;";
+  if ((attr & 0x80) != 0) out += "5;";
+  out += std::to_string((fg >= 8 ? 90 : 30) + kPcToAnsi[fg & 7]);
+  out += ';';
+  out += std::to_string(40 + kPcToAnsi[bg]);
+  out += 'm';
+  return out;
+}
+
+void FrameDiff::MoveTo(std::string& out, int row, int col) {
+  if (row == shownRow_ && col == shownCol_) return;
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(col);
+  out += 'H';
+  shownRow_ = row;
+  shownCol_ = col;
+}
+
+void FrameDiff::Attribute(std::string& out, std::uint8_t attr) {
+  if (shownAttr_ == attr) return;
+  out += SgrFor(attr);
+  shownAttr_ = attr;
+}
+
+std::string FrameDiff::Render(const ScreenModel& screen) {
+  std::string out;
+  if (!valid_) {
+    shownRow_ = shownCol_ = 0;
+    shownAttr_ = -1;
+    shownVisible_ = !screen.cursorVisible();  // forces the visibility to be sent
+  }
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      Cell cell = screen.At(row, col);
+      Cell& shown = shown_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+      if (valid_ && shown == cell) continue;
+      MoveTo(out, row, col);
+      Attribute(out, cell.attr);
+      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+      shown = cell;
+      // In the last column the terminal's cursor waits for the next character
+      // (or wraps, on some terminals): its place is not known any more.
+      if (col == kCols) {
+        shownRow_ = shownCol_ = 0;
+      } else {
+        ++shownCol_;
+      }
+    }
+  }
+  valid_ = true;
+  if (screen.cursorVisible()) MoveTo(out, screen.cursorRow(), screen.cursorCol());
+  if (screen.cursorVisible() != shownVisible_) {
+    out += screen.cursorVisible() ? "\x1b[?25h" : "\x1b[?25l";
+    shownVisible_ = screen.cursorVisible();
+  }
+  return out;
+}
+
+void TerminalMirror::Present(const ScreenModel& screen) {
+  if (!terminal_.entered() || !terminal_.alive()) return;
+  std::string bytes = diff_.Render(screen);
+  if (!bytes.empty()) terminal_.Write(bytes);
+}
+
+void TerminalMirror::Beep() {
+  if (terminal_.entered() && terminal_.alive()) terminal_.Write("\a");
+}
+
+}  // namespace platform::posix

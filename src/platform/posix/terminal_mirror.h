@@ -1,0 +1,53 @@
+// Shows the local console's 80x25 model on the sysop's terminal: CP437 as the
+// matching Unicode characters, PC attributes as SGR colours, the cursor's
+// place and visibility. Each frame sends only the cells that changed since the
+// one before, so echoing a key costs a few bytes.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/local_console.h"
+#include "platform/posix/sysop_terminal.h"
+
+namespace platform::posix {
+
+// The bytes that turn a terminal showing `before` into one showing `after`.
+// Pure, so tests can look at what a change costs. Keeps its idea of the
+// terminal's cursor and colours between frames.
+class FrameDiff {
+ public:
+  // The next frame redraws every cell.
+  void Invalidate() { valid_ = false; }
+  std::string Render(const ScreenModel& screen);
+
+ private:
+  void MoveTo(std::string& out, int row, int col);
+  void Attribute(std::string& out, std::uint8_t attr);
+
+  bool valid_ = false;
+  std::array<Cell, ScreenModel::kRows * ScreenModel::kCols> shown_{};
+  int shownRow_ = 0;  // where the terminal's cursor is; 0 = not known
+  int shownCol_ = 0;
+  int shownAttr_ = -1;  // -1 = not known
+  bool shownVisible_ = true;
+};
+
+class TerminalMirror : public ConsoleMirror {
+ public:
+  explicit TerminalMirror(SysopTerminal& terminal) : terminal_(terminal) {}
+
+  void Present(const ScreenModel& screen) override;
+  void Beep() override;
+  // After the terminal was used for something else (a shell): redraw it all.
+  void Invalidate() { diff_.Invalidate(); }
+
+ private:
+  SysopTerminal& terminal_;
+  FrameDiff diff_;
+};
+
+// The SGR sequence for a PC attribute: bright colours as 90-97, blink as 5.
+std::string SgrFor(std::uint8_t attr);
+
+}  // namespace platform::posix

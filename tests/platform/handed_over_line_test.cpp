@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+
+#include "platform/fake/fake_platform.h"
+#include "platform/posix/posix_line.h"
+#include "platform/posix/signals.h"
+#include "pty_pair.h"
+
+namespace platform::posix {
+namespace {
+
+using testsupport::PtyPair;
+using testsupport::SettingsOf;
+
+// Puts the given descriptors on standard input and output for the object's
+// life. Test output must not go there meanwhile: checks record what they saw
+// and assert after the swap has ended.
+class StandardStreamsSwap {
+ public:
+  StandardStreamsSwap(int in, int out) {
+    std::fflush(stdout);
+    savedIn_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
+    savedOut_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 10);
+    ::dup2(in, STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+  }
+  ~StandardStreamsSwap() { End(); }
+  void End() {
+    if (savedIn_ < 0) return;
+    ::dup2(savedIn_, STDIN_FILENO);
+    ::dup2(savedOut_, STDOUT_FILENO);
+    ::close(savedIn_);
+    ::close(savedOut_);
+    savedIn_ = savedOut_ = -1;
+  }
+
+ private:
+  int savedIn_ = -1;
+  int savedOut_ = -1;
+};
+
+bool IsOpenFd(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+std::string ReceiveAll(PosixLine& line, std::size_t count) {
+  std::string got;
+  for (int i = 0; i < 100 && got.size() < count; ++i) {
+    int c = line.ReadChar();
+    if (c < 0) {
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      ::poll(&p, 1, 10);
+      continue;
+    }
+    got.push_back(static_cast<char>(c));
+  }
+  return got;
+}
+
+const LineOpenRequest kHandedOver{1, 0, true};
+
+TEST(HandedOverLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) {
+  InstallSignalHandlers();
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  int slave = pty.OpenSlave();
+  termios cooked = SettingsOf(slave);
+  cooked.c_iflag |= ICRNL | ISTRIP | IXON;
+  cooked.c_lflag |= ICANON | ECHO | ISIG;
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &cooked), 0);
+
+  fake::FakeEnvironment environment;
+  bool opened = false;
+  termios during{};
+  std::string received;
+  bool sent = false;
+  bool carrierGone = true;
+  bool stdioOpenAfterClose = false;
+  {
+    StandardStreamsSwap swap(slave, slave);
+    PosixLine line(environment);
+    opened = line.Open(kHandedOver);
+    during = SettingsOf(slave);
+    pty.WriteMaster("a\r\xe9\x13");
+    received = ReceiveAll(line, 4);
+    sent = line.Send("line\n\xdb");
+    carrierGone = line.CarrierGone();
+    line.Close();
+    stdioOpenAfterClose = IsOpenFd(STDIN_FILENO) && IsOpenFd(STDOUT_FILENO);
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(during.c_iflag & (ICRNL | ISTRIP | IXON), 0u);
+  EXPECT_EQ(during.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  // CR stays CR, the eighth bit stays, XOFF (19) is a byte like any other.
+  EXPECT_EQ(received, "a\r\xe9\x13");
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(pty.ReadMaster(6), "line\n\xdb");
+  EXPECT_FALSE(carrierGone);
+  EXPECT_TRUE(stdioOpenAfterClose);
+  termios after = SettingsOf(slave);
+  EXPECT_NE(after.c_lflag & ICANON, 0u);
+  EXPECT_NE(after.c_iflag & ISTRIP, 0u);
+}
+
+TEST(HandedOverLine, SocketPeerHangingUpIsTheCarrierGone) {
+  InstallSignalHandlers();
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  fake::FakeEnvironment environment;
+  bool opened = false;
+  std::string received;
+  bool goneBefore = true;
+  bool goneAfter = false;
+  bool sendAfter = true;
+  {
+    StandardStreamsSwap swap(pair[0], pair[0]);
+    PosixLine line(environment);
+    opened = line.Open(kHandedOver);
+    [[maybe_unused]] ssize_t n = ::write(pair[1], "hi", 2);
+    received = ReceiveAll(line, 2);
+    goneBefore = line.CarrierGone();
+    ::close(pair[1]);
+    // End of file shows on the next read.
+    line.ReadChar();
+    goneAfter = line.CarrierGone();
+    sendAfter = line.Send("x");
+    line.Close();
+  }
+  ::close(pair[0]);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(received, "hi");
+  EXPECT_FALSE(goneBefore);
+  EXPECT_TRUE(goneAfter);
+  EXPECT_FALSE(sendAfter);
+}
+
+TEST(HandedOverLine, WritingToAClosedPipeIsTheCarrierGoneNotADeadProcess) {
+  InstallSignalHandlers();  // SIGPIPE ignored
+  int in[2];
+  int out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  ::close(out[0]);
+  fake::FakeEnvironment environment;
+  bool opened = false;
+  bool sent = true;
+  bool gone = false;
+  {
+    StandardStreamsSwap swap(in[0], out[1]);
+    PosixLine line(environment);
+    opened = line.Open(kHandedOver);
+    sent = line.Send("hello");
+    gone = line.CarrierGone();
+    line.Close();
+  }
+  for (int fd : {in[0], in[1], out[1]}) ::close(fd);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(sent);
+  EXPECT_TRUE(gone);
+}
+
+TEST(HandedOverLine, OpenFailsWhenStandardInputCannotBeRead) {
+  int writeOnly = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writeOnly, 0);
+  fake::FakeEnvironment environment;
+  bool opened = true;
+  {
+    StandardStreamsSwap swap(writeOnly, writeOnly);
+    PosixLine line(environment);
+    opened = line.Open(kHandedOver);
+  }
+  ::close(writeOnly);
+  EXPECT_FALSE(opened);
+}
+
+TEST(HandedOverLine, TerminationSignalIsTheCarrierGone) {
+  InstallSignalHandlers();
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  fake::FakeEnvironment environment;
+  bool before = true;
+  bool after = false;
+  {
+    StandardStreamsSwap swap(pair[0], pair[0]);
+    PosixLine line(environment);
+    line.Open(kHandedOver);
+    before = line.CarrierGone();
+    ::raise(SIGHUP);
+    after = line.CarrierGone();
+    line.Close();
+  }
+  ClearTerminationRequest();
+  ::close(pair[0]);
+  ::close(pair[1]);
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+}
+
+}  // namespace
+}  // namespace platform::posix

@@ -1,0 +1,86 @@
+#include "platform/posix/posix_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "pty_pair.h"
+#include "support/door_fixture.h"
+
+namespace platform::posix {
+namespace {
+
+using testsupport::PtyPair;
+using testsupport::SettingsOf;
+
+// Sets an environment variable for the object's life.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    had_ = old != nullptr;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      ::setenv(name_, old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
+  testsupport::TempDir dir;
+  // The "shell" notes the terminal's settings as it sees them and leaves with status 7.
+  std::string report = dir.File("stty.txt");
+  std::string script = dir.Write("shell.sh", "#!/bin/sh\nstty -a > '" + report + "'\nexit 7\n");
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  ScopedEnv shellVariable("SHELL", script);
+
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  int slave = pty.OpenSlave();
+  SysopTerminal terminal(slave, slave);
+  TerminalMirror mirror(terminal);
+  LocalConsole console(&mirror);
+  ASSERT_TRUE(terminal.Enter());
+  console.Write("before the shell");
+  pty.DrainMaster();
+
+  PosixShell shell(&terminal, &mirror, console);
+  EXPECT_EQ(shell.RunInteractive(), 7);
+
+  std::string seen = dir.Read("stty.txt");
+  EXPECT_NE(seen.find(" icanon"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(" echo "), std::string::npos) << seen;
+  // Back in raw mode, and the screen drawn again in full.
+  EXPECT_TRUE(terminal.entered());
+  EXPECT_EQ(SettingsOf(slave).c_lflag & ICANON, 0u);
+  std::string after = pty.DrainMaster();
+  EXPECT_NE(after.find(std::string(kLeaveScreen)), std::string::npos);
+  EXPECT_NE(after.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(after.find("before the shell"), std::string::npos);
+}
+
+TEST(PosixShell, WithoutASysopTerminalNoShellRuns) {
+  testsupport::TempDir dir;
+  std::string marker = dir.File("ran");
+  std::string script = dir.Write("shell.sh", "#!/bin/sh\ntouch '" + marker + "'\n");
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  ScopedEnv shellVariable("SHELL", script);
+  LocalConsole console;
+  PosixShell shell(nullptr, nullptr, console);
+  EXPECT_EQ(shell.RunInteractive(), -1);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+}  // namespace
+}  // namespace platform::posix

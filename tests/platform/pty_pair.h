@@ -1,0 +1,91 @@
+// A pseudo-terminal pair for tests of the real platform: the master plays the
+// far end (the caller's modem, or the sysop's terminal emulator).
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+class PtyPair {
+ public:
+  PtyPair() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+      const char* name = ::ptsname(master_);
+      if (name != nullptr) slavePath_ = name;
+    }
+  }
+  ~PtyPair() {
+    CloseMaster();
+    for (int fd : opened_) ::close(fd);
+  }
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+
+  bool ok() const { return master_ >= 0 && !slavePath_.empty(); }
+  int master() const { return master_; }
+  const std::string& slavePath() const { return slavePath_; }
+
+  // A descriptor on the slave, closed with the pair.
+  int OpenSlave() {
+    int fd = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && opened_count_ < kMaxOpened) opened_[opened_count_++] = fd;
+    return fd;
+  }
+
+  void CloseMaster() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
+
+  void WriteMaster(std::string_view bytes) const {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(master_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // What the far end has received: reads until `want` bytes came or nothing
+  // more arrives within quietMs.
+  std::string ReadMaster(std::size_t want, int quietMs = 500) const {
+    std::string out;
+    while (out.size() < want) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, quietMs) <= 0) break;
+      char buffer[4096];
+      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+  // Everything the far end can read right now (waits briefly for stragglers).
+  std::string DrainMaster(int quietMs = 50) const { return ReadMaster(static_cast<std::size_t>(-1), quietMs); }
+
+ private:
+  static constexpr int kMaxOpened = 8;
+  int master_ = -1;
+  std::string slavePath_;
+  int opened_[kMaxOpened] = {};
+  int opened_count_ = 0;
+};
+
+// A terminal's settings, read through any descriptor on it.
+inline termios SettingsOf(int fd) {
+  termios t{};
+  ::tcgetattr(fd, &t);
+  return t;
+}
+
+}  // namespace testsupport

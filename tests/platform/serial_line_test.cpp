@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
+
+#include "platform/fake/fake_platform.h"
+#include "platform/posix/line_backend.h"
+#include "platform/posix/posix_line.h"
+#include "platform/posix/signals.h"
+#include "pty_pair.h"
+
+namespace platform::posix {
+namespace {
+
+using testsupport::PtyPair;
+using testsupport::SettingsOf;
+
+// A serial line whose device is the slave of a pseudo-terminal; the master is the modem.
+class SerialLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSignalHandlers();
+    ASSERT_TRUE(pty.ok());
+    observer = pty.OpenSlave();
+    ASSERT_GE(observer, 0);
+    // The BBS left the device cooked, as a terminal starts out, with HUPCL set.
+    termios cooked = SettingsOf(observer);
+    cooked.c_iflag |= ICRNL | ISTRIP;
+    cooked.c_lflag |= ICANON | ECHO | ISIG;
+    cooked.c_oflag |= OPOST | ONLCR;
+    cooked.c_cflag |= HUPCL;
+    cfsetispeed(&cooked, B2400);
+    cfsetospeed(&cooked, B2400);
+    ASSERT_EQ(tcsetattr(observer, TCSANOW, &cooked), 0);
+    environment.variables["VELMORATHANE_PORT3"] = pty.slavePath();
+  }
+
+  // Reads what the line has received, waiting up to a second for `count` bytes.
+  std::string Receive(std::size_t count) {
+    std::string got;
+    for (int i = 0; i < 100 && got.size() < count; ++i) {
+      int c = line.ReadChar();
+      if (c < 0) {
+        pollfd p{line.backend()->readFd(), POLLIN, 0};
+        ::poll(&p, 1, 10);
+        continue;
+      }
+      got.push_back(static_cast<char>(c));
+    }
+    return got;
+  }
+
+  PtyPair pty;
+  int observer = -1;
+  fake::FakeEnvironment environment;
+  PosixLine line{environment};
+  LineOpenRequest port3{3, 0, false};
+};
+
+TEST_F(SerialLineTest, OpenPutsTheDeviceIntoRawModeKeepingSpeedAndClearingHangUpOnClose) {
+  ASSERT_TRUE(line.Open(port3));
+  termios t = SettingsOf(observer);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_iflag & (ICRNL | ISTRIP), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  EXPECT_EQ(t.c_cflag & HUPCL, 0u);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B2400));
+}
+
+TEST_F(SerialLineTest, CloseGivesBackTheSettingsButNeverHangUpOnClose) {
+  ASSERT_TRUE(line.Open(port3));
+  line.Close();
+  EXPECT_FALSE(line.IsOpen());
+  termios t = SettingsOf(observer);
+  EXPECT_NE(t.c_lflag & ICANON, 0u);
+  EXPECT_NE(t.c_iflag & ICRNL, 0u);
+  EXPECT_EQ(t.c_cflag & HUPCL, 0u);
+}
+
+TEST_F(SerialLineTest, BytesPassBothWaysUnchanged) {
+  ASSERT_TRUE(line.Open(port3));
+  // CR, the eighth bit and NUL arrive as sent: no translation, no stripping.
+  const std::string fromCaller("ab\r\xe9\x00z", 6);
+  pty.WriteMaster(fromCaller);
+  EXPECT_EQ(Receive(fromCaller.size()), fromCaller);
+  EXPECT_EQ(line.ReadChar(), -1);
+
+  std::string toCaller = "hello\n\x1b[1;33;40m" + std::string(3000, '\xdb');
+  EXPECT_TRUE(line.Send(toCaller));
+  EXPECT_EQ(pty.ReadMaster(toCaller.size()), toCaller);
+}
+
+TEST_F(SerialLineTest, CarrierCountsAsPresentWhenTheModemLinesCannotBeRead) {
+  int bits = 0;
+  ASSERT_NE(ioctl(observer, TIOCMGET, &bits), 0) << "a pseudo-terminal was expected to have no modem lines";
+  ASSERT_TRUE(line.Open(port3));
+  EXPECT_FALSE(line.CarrierGone());
+  auto* serial = dynamic_cast<SerialBackend*>(line.backend());
+  ASSERT_NE(serial, nullptr);
+  EXPECT_FALSE(serial->modemLinesAvailable());
+  line.SetDtr(false);  // nothing to drop; must not fail the line
+  line.Refresh();
+  EXPECT_FALSE(line.CarrierGone());
+  EXPECT_TRUE(line.IsOpen());
+}
+
+TEST_F(SerialLineTest, FarEndClosingIsTheCarrierGone) {
+  ASSERT_TRUE(line.Open(port3));
+  pty.WriteMaster("x");
+  EXPECT_EQ(Receive(1), "x");
+  pty.CloseMaster();
+  EXPECT_TRUE(line.CarrierGone());
+  EXPECT_EQ(line.ReadChar(), -1);
+  EXPECT_FALSE(line.Send("anyone?"));
+}
+
+TEST_F(SerialLineTest, PurgeDiscardsWhatWasReceived) {
+  ASSERT_TRUE(line.Open(port3));
+  pty.WriteMaster("old");
+  EXPECT_EQ(Receive(1), "o");
+  line.PurgeInput();
+  EXPECT_FALSE(line.CharsWaiting());
+  pty.WriteMaster("n");
+  EXPECT_EQ(Receive(1), "n");
+}
+
+TEST_F(SerialLineTest, RefreshReappliesTheSettingsWithoutClosing) {
+  ASSERT_TRUE(line.Open(port3));
+  // Someone else cooks the device behind the door's back.
+  termios cooked = SettingsOf(observer);
+  cooked.c_lflag |= ICANON | ECHO;
+  ASSERT_EQ(tcsetattr(observer, TCSANOW, &cooked), 0);
+  line.Refresh();
+  EXPECT_TRUE(line.IsOpen());
+  EXPECT_EQ(SettingsOf(observer).c_lflag & (ICANON | ECHO), 0u);
+  pty.WriteMaster("k");
+  EXPECT_EQ(Receive(1), "k");
+}
+
+TEST(SerialLine, PortMeansTtySUnlessTheEnvironmentMapsIt) {
+  fake::FakeEnvironment environment;
+  environment.variables["VELMORATHANE_PORT2"] = "/dev/ttyUSB0";
+  environment.variables["VELMORATHANE_PORT4"] = "";
+  struct Case {
+    int port;
+    const char* device;
+  };
+  const Case cases[] = {{1, "/dev/ttyS0"}, {2, "/dev/ttyUSB0"}, {4, "/dev/ttyS3"}, {15, "/dev/ttyS14"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(SerialBackend::DevicePath(c.port, environment), c.device);
+  }
+}
+
+TEST(SerialLine, OpenFailsForNoPortAMissingDeviceAndAPlainFile) {
+  fake::FakeEnvironment environment;
+  environment.variables["VELMORATHANE_PORT1"] = "/nonexistent/ttyX";
+  environment.variables["VELMORATHANE_PORT2"] = "/dev/null";
+  struct Case {
+    const char* what;
+    int port;
+  };
+  const Case cases[] = {{"port 0", 0}, {"missing device", 1}, {"not a terminal", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PosixLine line(environment);
+    EXPECT_FALSE(line.Open(LineOpenRequest{c.port, 0, false}));
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_FALSE(line.CarrierGone());
+    EXPECT_FALSE(line.Send("x"));
+  }
+}
+
+}  // namespace
+}  // namespace platform::posix

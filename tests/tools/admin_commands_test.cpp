@@ -1,0 +1,219 @@
+#include "admin_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/king_record.h"
+#include "game/player_record.h"
+#include "game/question_record.h"
+#include "support/door_fixture.h"
+
+namespace admin {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result Admin(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = RunAdmin(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// A valid bank of 500 questions in canonical form.
+std::string CanonicalBank() {
+  std::string text;
+  for (int n = 1; n <= 500; ++n) {
+    text += std::to_string(n) + "|WHAT IS QUESTION NUMBER " + std::to_string(n) + "?|THE ANSWER " + std::to_string(n) + "\n";
+  }
+  return text;
+}
+
+// The bank with line `line` (1-based) replaced.
+std::string WithLine(int line, const std::string& replacement) {
+  std::string bank = CanonicalBank();
+  std::size_t start = 0;
+  for (int i = 1; i < line; ++i) start = bank.find('\n', start) + 1;
+  std::size_t end = bank.find('\n', start);
+  return bank.substr(0, start) + replacement + bank.substr(end);
+}
+
+TEST(AdminQuestions, BuildThenExportGivesTheSourceBack) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("questions.txt", CanonicalBank());
+  Result build = Admin({"questions", "build", source, dir.File("VQQUEST1.DAT")});
+  ASSERT_EQ(build.status, 0) << build.err;
+  std::string built = dir.Read("VQQUEST1.DAT");
+  ASSERT_EQ(built.size(), 500 * velmorathane::kQuestionRecordLength);
+  EXPECT_EQ(built.find("WHAT IS"), std::string::npos) << "the texts are scrambled";
+
+  Result exported = Admin({"questions", "export", dir.File("VQQUEST1.DAT")});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, CanonicalBank());
+}
+
+TEST(AdminQuestions, CommentsAndBlankLinesAreIgnored) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("q.txt", "# a comment\n\n" + CanonicalBank());
+  Result check = Admin({"questions", "check", source});
+  EXPECT_EQ(check.status, 0) << check.err;
+}
+
+TEST(AdminQuestions, EachRuleRefusesABrokenSourceNamingFileAndLine) {
+  struct Case {
+    const char* what;
+    int line;
+    std::string replacement;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"question too long", 7, "7|" + std::string(59, 'Q') + "|AN ANSWER", "at most 58"},
+      {"answer too long", 8, "8|A QUESTION?|" + std::string(41, 'A'), "at most 40"},
+      {"lower case question", 9, "9|what is this?|AN ANSWER", "upper-case"},
+      {"full stop in answer", 10, "10|A QUESTION?|ST. PAUL", "may hold only"},
+      {"ampersand in answer", 11, "11|A QUESTION?|SALT & PEPPER", "may hold only"},
+      {"number out of range", 12, "501|A QUESTION?|AN ANSWER", "outside 1 to 500"},
+      {"number twice", 13, "12|ANOTHER QUESTION?|AN ANSWER", "numbered twice"},
+      {"duplicate question", 14, "14|WHAT IS QUESTION NUMBER 1?|THE ANSWER 1", "repeats the question on line 1"},
+      {"missing field", 15, "15|ONLY A QUESTION", "NUMBER|QUESTION|ANSWER"},
+      {"empty answer", 16, "16|A QUESTION?|", "answer is empty"},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string source = dir.Write("broken.txt", WithLine(c.line, c.replacement));
+    Result build = Admin({"questions", "build", "--force", source, dir.File("out.dat")});
+    EXPECT_NE(build.status, 0);
+    EXPECT_NE(build.err.find(source + ":" + std::to_string(c.line) + ":"), std::string::npos) << build.err;
+    EXPECT_NE(build.err.find(c.expected), std::string::npos) << build.err;
+  }
+}
+
+TEST(AdminQuestions, AMissingNumberIsReported) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("q.txt", WithLine(250, "# removed"));
+  Result check = Admin({"questions", "check", source});
+  EXPECT_NE(check.status, 0);
+  EXPECT_NE(check.err.find("question 250 is missing"), std::string::npos) << check.err;
+}
+
+TEST(AdminQuestions, BuildRefusesToOverwriteWithoutForce) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("q.txt", CanonicalBank());
+  std::string dest = dir.Write("VQQUEST1.DAT", "keep me");
+  Result refused = Admin({"questions", "build", source, dest});
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("--force"), std::string::npos);
+  EXPECT_EQ(dir.Read("VQQUEST1.DAT"), "keep me");
+  EXPECT_EQ(Admin({"questions", "build", "--force", source, dest}).status, 0);
+  EXPECT_EQ(dir.Read("VQQUEST1.DAT").size(), 500 * velmorathane::kQuestionRecordLength);
+}
+
+TEST(AdminQuestions, CheckFindsAPartialRecordInABuiltFile) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("q.txt", CanonicalBank());
+  ASSERT_EQ(Admin({"questions", "build", source, dir.File("b.dat")}).status, 0);
+  dir.Write("b.dat", dir.Read("b.dat") + "12");
+  Result check = Admin({"questions", "check", dir.File("b.dat")});
+  EXPECT_NE(check.status, 0);
+  EXPECT_NE(check.err.find("partial record"), std::string::npos) << check.err;
+}
+
+TEST(AdminCommands, EveryCommandHasHelpAndUnknownOnesFail) {
+  const std::vector<std::vector<std::string>> commands = {{"questions", "build"}, {"questions", "export"},
+                                                          {"questions", "check"}, {"init"},
+                                                          {"players", "list"},    {"players", "remove"},
+                                                          {"scores", "reset"},    {"kings", "list"}};
+  for (const auto& command : commands) {
+    std::vector<std::string> args = command;
+    args.push_back("--help");
+    std::string name = command.size() == 2 ? command[0] + " " + command[1] : command[0];
+    SCOPED_TRACE(name);
+    Result help = Admin(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: velmorathane-admin " + name), std::string::npos);
+  }
+  Result unknown = Admin({"questions", "frobnicate"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown command"), std::string::npos);
+  EXPECT_NE(Admin({"players", "list"}).status, 0);
+}
+
+TEST(AdminInit, WritesAReadyInstallationAndRefusesANonEmptyDirectory) {
+  testsupport::TempDir dir;
+  std::string source = dir.Write("q.txt", CanonicalBank());
+  std::string target = dir.File("door");
+  Result init = Admin({"init", "--questions", source, target});
+  ASSERT_EQ(init.status, 0) << init.err;
+  std::string setup = dir.Read("door/SETUP.DAT");
+  std::string firstLine = setup.substr(0, setup.find("\r\n"));
+  EXPECT_EQ(firstLine, (std::filesystem::absolute(target) / "data").lexically_normal().string() + "/");
+  EXPECT_EQ(std::count(setup.begin(), setup.end(), '\n'), 5);
+  EXPECT_EQ(dir.Read("door/data/VQQUEST1.DAT").size(), 500 * velmorathane::kQuestionRecordLength);
+  EXPECT_NE(dir.Read("door/DOOR.CFG").find("DOOR.SYS"), std::string::npos);
+  EXPECT_NE(dir.Read("door/SYSOP.TXT").find("/FD"), std::string::npos);
+
+  Result again = Admin({"init", "--questions", source, target});
+  EXPECT_NE(again.status, 0);
+  EXPECT_NE(again.err.find("not empty"), std::string::npos);
+  EXPECT_EQ(Admin({"init", "--force", "--questions", source, target}).status, 0);
+}
+
+std::string PlayerBytes(const std::string& name, const std::string& gold, const std::string& level,
+                        const std::string& king) {
+  velmorathane::PlayerRecord p{name, gold, "300", level, king, "12-23-2026"};
+  return velmorathane::FormatPlayerRecord(p);
+}
+
+TEST(AdminPlayers, ListReadsAPartialLastRecordWithoutComplaint) {
+  testsupport::TempDir dir;
+  dir.Write("PLAYERS.DAT", PlayerBytes("JOHN SMITH", "12750", "Warrior", "N") +
+                               PlayerBytes("ANNA LEE", "40000", "Knight", "Y") + "PARTIAL");
+  Result list = Admin({"players", "list", dir.path().string()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("JOHN SMITH"), std::string::npos);
+  EXPECT_NE(list.out.find("12750"), std::string::npos);
+  std::string annaLine = list.out.substr(list.out.find("ANNA LEE"));
+  annaLine = annaLine.substr(0, annaLine.find('\n'));
+  EXPECT_EQ(annaLine.back(), 'K') << annaLine;
+  EXPECT_EQ(list.out.find("PARTIAL"), std::string::npos);
+}
+
+TEST(AdminPlayers, RemoveTakesOutOneRecordAndResetKeepsTheKingsList) {
+  testsupport::TempDir dir;
+  dir.Write("PLAYERS.DAT", PlayerBytes("JOHN SMITH", "1", "Peasant", "N") +
+                               PlayerBytes("ANNA LEE", "2", "Peasant", "N") + PlayerBytes("BOB", "3", "Peasant", "N"));
+  dir.Write("KINGSLST.DAT", std::string(57, 'K'));
+  ASSERT_EQ(Admin({"players", "remove", dir.path().string(), "anna lee"}).status, 0);
+  EXPECT_EQ(dir.Read("PLAYERS.DAT"),
+            PlayerBytes("JOHN SMITH", "1", "Peasant", "N") + PlayerBytes("BOB", "3", "Peasant", "N"));
+  EXPECT_NE(Admin({"players", "remove", dir.path().string(), "NOBODY"}).status, 0);
+
+  ASSERT_EQ(Admin({"scores", "reset", dir.path().string()}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "PLAYERS.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "KINGSLST.DAT"));
+}
+
+TEST(AdminKings, ListShowsEveryReignAndTheOpenOne) {
+  testsupport::TempDir dir;
+  velmorathane::KingRecord first{"OLD KING", "40000", "13500", "12", "01-02-2026"};
+  velmorathane::KingRecord second{"NEW KING", "45000", "9000", "C", "01-14-2026"};
+  dir.Write("KINGSLST.DAT", first.Format() + second.Format());
+  Result list = Admin({"kings", "list", dir.path().string()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::string oldLine = list.out.substr(list.out.find("OLD KING"));
+  EXPECT_NE(oldLine.substr(0, oldLine.find('\n')).find("  12"), std::string::npos);
+  std::string newLine = list.out.substr(list.out.find("NEW KING"));
+  EXPECT_NE(newLine.substr(0, newLine.find('\n')).find("  C"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace admin

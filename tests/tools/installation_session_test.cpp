@@ -1,0 +1,61 @@
+// An installation made by `init` runs the built door: a LOCAL session on a
+// pseudo-terminal reaches the board and asks a question from the shipped bank.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "admin_commands.h"
+#include "doorkit/text_utils.h"
+#include "support/door_fixture.h"
+#include "support/pty_process.h"
+
+namespace admin {
+namespace {
+
+std::set<std::string> ShippedQuestions() {
+  std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/data/questions.txt");
+  std::set<std::string> questions;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::size_t a = line.find('|');
+    std::size_t b = line.find('|', a + 1);
+    questions.insert(line.substr(a + 1, b - a - 1));
+  }
+  return questions;
+}
+
+TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
+  testsupport::TempDir dir;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunAdmin({"init", dir.File("door")}, out, err), 0) << err.str();
+
+  testsupport::PtyProcess door(std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane", {"LOCAL"},
+                               dir.File("door"));
+  ASSERT_TRUE(door.WaitForText("ENTER", 10000)) << "no title prompt";
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitForText("Make your selection", 10000)) << "no main menu";
+  door.Send("P");
+  ASSERT_TRUE(door.WaitForText("Hint....:", 10000)) << "no game board";
+  std::set<std::string> shipped = ShippedQuestions();
+  ASSERT_EQ(shipped.size(), 500U);
+  std::string question;
+  bool asked = door.WaitForScreen(
+      [&](const platform::ScreenModel& screen) {
+        question = lintrove::Trim(screen.Text(6, 17, 58));
+        return shipped.count(question) == 1;
+      },
+      10000);
+  EXPECT_TRUE(asked) << "row 6 shows \"" << question << "\"";
+
+  // A BBS ends a door whose caller hung up with SIGTERM: the door leaves cleanly.
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.WaitForExit(5000), 0);
+}
+
+}  // namespace
+}  // namespace admin

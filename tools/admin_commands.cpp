@@ -1,0 +1,257 @@
+#include "admin_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "doorkit/text_utils.h"
+#include "game/player_record.h"
+#include "installation.h"
+#include "platform/files.h"
+#include "question_bank.h"
+#include "question_file.h"
+#include "roster.h"
+
+#ifndef VELMORATHANE_DEFAULT_QUESTIONS
+#define VELMORATHANE_DEFAULT_QUESTIONS ""
+#endif
+
+namespace admin {
+namespace {
+
+const std::map<std::string, std::string> kHelp = {
+    {"", "usage: velmorathane-admin COMMAND ...\n"
+         "\n"
+         "  questions build [--force] SOURCE DEST   check a question bank and write VQQUEST1.DAT\n"
+         "  questions export FILE                   print a question file as editable text\n"
+         "  questions check FILE                    check a question bank or a built file\n"
+         "  init [--force] [--questions FILE] DIR   write a ready installation into DIR\n"
+         "  players list DIR                        show the players\n"
+         "  players remove DIR NAME                 remove one player\n"
+         "  scores reset DIR                        remove every player (the King's list stays)\n"
+         "  kings list DIR                          show the King's list\n"
+         "\n"
+         "DIR is an installation (holding SETUP.DAT) or a data directory.\n"
+         "Every command takes --help.\n"},
+    {"questions build",
+     "usage: velmorathane-admin questions build [--force] SOURCE DEST\n"
+     "Checks the text bank SOURCE (NUMBER|QUESTION|ANSWER lines, questions 1-500 each once,\n"
+     "question at most 58 characters, answer at most 40 of A-Z 0-9 blank - , ') and writes the\n"
+     "scrambled question file DEST. An existing DEST is replaced only with --force.\n"},
+    {"questions export",
+     "usage: velmorathane-admin questions export FILE\n"
+     "Prints the questions of FILE (a built question file or a text bank) as a text bank,\n"
+     "in number order, ready to edit and build again.\n"},
+    {"questions check",
+     "usage: velmorathane-admin questions check FILE\n"
+     "Checks a text bank or a built question file and lists every problem with its line\n"
+     "(or record) number. Exits non-zero when there is any.\n"},
+    {"init",
+     "usage: velmorathane-admin init [--force] [--questions FILE] DIR\n"
+     "Writes a ready installation into DIR: SETUP.DAT, data/VQQUEST1.DAT, an example door\n"
+     "configuration DOOR.CFG and SYSOP.TXT. DIR must be empty or absent unless --force is given.\n"
+     "The questions come from FILE (a text bank or a built file), by default the ones built\n"
+     "with the program.\n"},
+    {"players list",
+     "usage: velmorathane-admin players list DIR\n"
+     "Shows every player of DIR's PLAYERS.DAT: name, rank, gold, experience, last played and\n"
+     "the King's mark.\n"},
+    {"players remove",
+     "usage: velmorathane-admin players remove DIR NAME\n"
+     "Removes the player NAME (compared without regard to case) from DIR's PLAYERS.DAT.\n"
+     "Run it while no caller is playing.\n"},
+    {"scores reset",
+     "usage: velmorathane-admin scores reset DIR\n"
+     "Removes DIR's PLAYERS.DAT, so every caller starts again as a Peasant. The King's list\n"
+     "(KINGSLST.DAT) stays as a record of the past reigns.\n"},
+    {"kings list",
+     "usage: velmorathane-admin kings list DIR\n"
+     "Shows the King's list of DIR: every reign in the order of the crownings.\n"},
+};
+
+struct Usage : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Command {
+  std::string name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> options;
+  bool help = false;
+};
+
+// Splits options (--force, --questions FILE, --help) from positional arguments.
+Command ParseCommand(const std::vector<std::string>& argv, std::size_t words) {
+  Command c;
+  for (std::size_t i = 0; i < words && i < argv.size(); ++i) c.name += (i ? " " : "") + argv[i];
+  for (std::size_t i = words; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--force") {
+      c.options["force"] = "1";
+    } else if (a == "--questions") {
+      if (i + 1 >= argv.size()) throw Usage("--questions needs a file");
+      c.options["questions"] = argv[++i];
+    } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      throw Usage("unknown option " + a);
+    } else {
+      c.args.push_back(a);
+    }
+  }
+  return c;
+}
+
+void NeedArgs(const Command& c, std::size_t n) {
+  if (c.args.size() != n) throw Usage(c.name + ": expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+}
+
+std::string ReadOrFail(const std::string& path) {
+  try {
+    return platform::ReadFile(path);
+  } catch (const platform::FileError& e) {
+    throw std::runtime_error(path + ": " + e.code().message());
+  }
+}
+
+ParsedBank LoadBank(const std::string& path) {
+  std::string bytes = ReadOrFail(path);
+  ParsedBank bank = LooksBuilt(bytes) ? ParseBuiltFile(bytes) : ParseBankSource(bytes);
+  CheckBank(bank.questions, bank.problems);
+  return bank;
+}
+
+int ReportProblems(const std::string& path, const ParsedBank& bank, std::ostream& err) {
+  for (const BankProblem& p : bank.problems) err << Describe(path, p) << "\n";
+  return bank.problems.empty() ? 0 : 1;
+}
+
+int QuestionsBuild(const Command& c, std::ostream& out, std::ostream& err) {
+  NeedArgs(c, 2);
+  const std::string& source = c.args[0];
+  const std::string& dest = c.args[1];
+  std::string bytes = ReadOrFail(source);
+  if (LooksBuilt(bytes)) throw std::runtime_error(source + ": this is a built question file, not a text bank");
+  ParsedBank bank = ParseBankSource(bytes);
+  CheckBank(bank.questions, bank.problems);
+  if (ReportProblems(source, bank, err) != 0) return 1;
+  if (platform::FileExists(dest) && c.options.count("force") == 0) {
+    throw std::runtime_error(dest + ": the file exists (use --force to replace it)");
+  }
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(dest).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  try {
+    platform::ReplaceFile(dest, BuildQuestionFile(bank.questions));
+  } catch (const platform::FileError& e) {
+    throw std::runtime_error(dest + ": " + e.code().message());
+  }
+  out << "wrote " << bank.questions.size() << " questions to " << dest << "\n";
+  return 0;
+}
+
+int QuestionsExport(const Command& c, std::ostream& out, std::ostream& err) {
+  NeedArgs(c, 1);
+  std::string bytes = ReadOrFail(c.args[0]);
+  ParsedBank bank = LooksBuilt(bytes) ? ParseBuiltFile(bytes) : ParseBankSource(bytes);
+  if (ReportProblems(c.args[0], bank, err) != 0) return 1;
+  out << FormatBankSource(bank.questions);
+  return 0;
+}
+
+int QuestionsCheck(const Command& c, std::ostream& out, std::ostream& err) {
+  NeedArgs(c, 1);
+  ParsedBank bank = LoadBank(c.args[0]);
+  if (ReportProblems(c.args[0], bank, err) != 0) return 1;
+  out << c.args[0] << ": " << bank.questions.size() << " questions, no problems\n";
+  return 0;
+}
+
+int Init(const Command& c, std::ostream& out, std::ostream&) {
+  NeedArgs(c, 1);
+  InitOptions options;
+  options.dir = c.args[0];
+  options.force = c.options.count("force") != 0;
+  options.questionFile = c.options.count("questions") ? c.options.at("questions") : VELMORATHANE_DEFAULT_QUESTIONS;
+  InitInstallation(options);
+  out << "installed Velmorathane in " << options.dir << " (see " << options.dir << "/SYSOP.TXT)\n";
+  return 0;
+}
+
+int PlayersList(const Command& c, std::ostream& out, std::ostream&) {
+  NeedArgs(c, 1);
+  out << FormatPlayerTable(ReadPlayers(DataDirectoryOf(c.args[0])));
+  return 0;
+}
+
+int PlayersRemove(const Command& c, std::ostream& out, std::ostream&) {
+  NeedArgs(c, 2);
+  std::string dataDir = DataDirectoryOf(c.args[0]);
+  if (!RemovePlayer(dataDir, c.args[1])) {
+    throw std::runtime_error(dataDir + "PLAYERS.DAT: no player named \"" + c.args[1] + "\"");
+  }
+  out << "removed " << c.args[1] << "\n";
+  return 0;
+}
+
+int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
+  NeedArgs(c, 1);
+  std::string path = platform::ResolveFileName(DataDirectoryOf(c.args[0]) + "PLAYERS.DAT");
+  std::error_code ec;
+  if (!std::filesystem::remove(path, ec) && ec) throw std::runtime_error(path + ": " + ec.message());
+  out << "the scores are reset; the King's list stays\n";
+  return 0;
+}
+
+int KingsList(const Command& c, std::ostream& out, std::ostream&) {
+  NeedArgs(c, 1);
+  out << FormatKingTable(ReadKings(DataDirectoryOf(c.args[0])));
+  return 0;
+}
+
+}  // namespace
+
+int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  using Handler = int (*)(const Command&, std::ostream&, std::ostream&);
+  static const std::map<std::string, Handler> kCommands = {
+      {"questions build", QuestionsBuild}, {"questions export", QuestionsExport},
+      {"questions check", QuestionsCheck}, {"init", Init},
+      {"players list", PlayersList},       {"players remove", PlayersRemove},
+      {"scores reset", ScoresReset},       {"kings list", KingsList},
+  };
+  try {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+      (args.empty() ? err : out) << kHelp.at("");
+      return args.empty() ? 2 : 0;
+    }
+    std::size_t words = args[0] == "init" ? 1 : 2;
+    Command c = ParseCommand(args, words);
+    auto it = kCommands.find(c.name);
+    if (it == kCommands.end()) {
+      if (words == 2 && args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        out << kHelp.at("");
+        return 0;
+      }
+      throw Usage("unknown command \"" + c.name + "\"");
+    }
+    if (c.help) {
+      out << kHelp.at(c.name);
+      return 0;
+    }
+    return it->second(c, out, err);
+  } catch (const Usage& e) {
+    err << "velmorathane-admin: " << e.what() << " (see velmorathane-admin --help)\n";
+    return 2;
+  } catch (const platform::FileError& e) {
+    err << "velmorathane-admin: " << e.what() << ": " << e.code().message() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "velmorathane-admin: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace admin
