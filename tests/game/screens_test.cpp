@@ -336,7 +336,8 @@ TEST_F(ArtScreen, CrownCarriesFiveJewelsEachDrawnAfterABlankAndCursorBack) {
     int col;
     std::uint8_t glyph;
     int colour;
-  } jewels[] = {{21, kClub, 2}, {29, kDiamond, 4}, {40, kDiamond, 2}, {41, kDiamond, 2}, {52, kDiamond, 4}, {60, kClub, 2}};
+  } jewels[] = {{21, kClub, 2},     {29, kDiamond, 4}, {40, kDiamond, 2},
+                {41, kDiamond, 2},  {52, kDiamond, 4}, {60, kClub, 2}};
   for (const auto& j : jewels) {
     SCOPED_TRACE(j.col);
     EXPECT_EQ(screen.At(15, j.col).ch, j.glyph);
