@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   posix::PosixEnvironment environment(argc, argv);
   posix::PosixLine line(environment);
   posix::PosixWaiter waiter({&line, &keyboard}, clock);
+  if (mirror != nullptr) waiter.SetResizeHandler([&] { mirror->Redraw(console.screen()); });
   posix::PosixShell shell(terminal.get(), mirror.get(), console);
   platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment};
 

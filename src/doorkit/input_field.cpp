@@ -84,8 +84,11 @@ void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::in
   DisplayText(door, std::string_view(), 15, 0, 0, 0, s.cursorRow, s.cursorCol, 0, 0, 0, 0);
 }
 
-// The echo reached the last column: the last word goes to the start of the next line.
-void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, std::int16_t echoBackground) {
+// The echo reached the last column: the last word goes to the start of the next
+// line. lastCharCol is where the last character was echoed (79, or 80 when the
+// cursor already stood in the last column), so the tail ends there.
+void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, std::int16_t echoBackground,
+              std::int16_t lastCharCol) {
   DoorSession& s = door.session;
   // Once the list is full the text stays on the current line.
   if (wrapped.lines.size() >= kMaxWrappedLines) return;
@@ -94,7 +97,7 @@ void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, st
   std::string tail = s.inputText.substr(space + 1);
   wrapped.lines.push_back(s.inputText.substr(0, space + 1));
   wrapped.total += space + 1;
-  s.cursorCol = static_cast<std::int16_t>(std::max<int>(s.cursorCol - static_cast<int>(tail.size()), 1));
+  s.cursorCol = static_cast<std::int16_t>(std::max<int>(lastCharCol + 1 - static_cast<int>(tail.size()), 1));
   s.rawEcho = 1;
   DisplayText(door, std::string(tail.size(), ' '), echoForeground, echoBackground, 0, 0, 0, 0, 1, 0, 0, 0);
   s.rawEcho = 1;
@@ -199,10 +202,11 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       if (full && autoReturn == 0) {
         DisplayText(door, std::string_view(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
       } else {
+        const std::int16_t echoCol = std::clamp<std::int16_t>(s.cursorCol, 1, 80);
         if (echo == 1) DisplayText(door, std::string_view(key), echoForeground, echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
         s.rawEcho = 0;
         s.inputText += key;
-        if (echo == 1 && s.cursorCol == 80) WordWrap(door, wrapped, echoForeground, echoBackground);
+        if (echo == 1 && s.cursorCol == 80) WordWrap(door, wrapped, echoForeground, echoBackground, echoCol);
         if (maxLength > 0 && s.inputText.size() + wrapped.total >= static_cast<std::size_t>(maxLength) &&
             autoReturn == 1) {
           Complete(door, wrapped);

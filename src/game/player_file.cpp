@@ -21,6 +21,23 @@ std::string_view RecordAt(std::string_view fileBytes, std::size_t recordNumber) 
   return fileBytes.substr(PlayerRecordOffset(recordNumber), kPlayerRecordLength);
 }
 
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether a stored name field matches a key made by PlayerNameKey; compares in
+// place, since a lookup runs over every record of the file.
+bool MatchesKey(std::string_view field, std::string_view key) {
+  field = field.substr(0, kPlayerNameWidth);
+  std::size_t first = 0;
+  std::size_t last = field.size();
+  while (first < last && field[first] == ' ') ++first;
+  while (last > first && field[last - 1] == ' ') --last;
+  if (last - first != key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (Upper(field[first + i]) != key[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string PlayerNameKey(std::string_view name) {
@@ -31,8 +48,7 @@ std::size_t FindPlayerRecord(std::string_view fileBytes, std::string_view name) 
   const std::string wanted = PlayerNameKey(name);
   const std::size_t count = RecordCount(fileBytes);
   for (std::size_t number = 1; number <= count; ++number) {
-    const std::string_view stored = RecordAt(fileBytes, number).substr(kPlayerNameOffset, kPlayerNameWidth);
-    if (PlayerNameKey(stored) == wanted) return number;
+    if (MatchesKey(RecordAt(fileBytes, number).substr(kPlayerNameOffset, kPlayerNameWidth), wanted)) return number;
   }
   return 0;
 }
@@ -101,7 +117,7 @@ void SavePlayer(Game& game) {
   if (held >= 1 && held <= static_cast<double>(count)) {
     const auto heldNumber = static_cast<std::size_t>(held);
     const std::string_view stored = RecordAt(bytes, heldNumber).substr(kPlayerNameOffset, kPlayerNameWidth);
-    if (PlayerNameKey(stored) == PlayerNameKey(s.playerName)) number = heldNumber;
+    if (MatchesKey(stored, PlayerNameKey(s.playerName))) number = heldNumber;
   }
   if (number == 0) number = FindPlayerRecord(bytes, s.playerName);
   if (number == 0) number = count + 1;

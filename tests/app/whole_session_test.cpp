@@ -68,4 +68,47 @@ TEST_F(WholeSessionTest, ADayOfPlayThenTheMenuAndLeavingThenQuitOnTheNextDay) {
             "12-24-2026");
 }
 
+// A BBS hands over a DOOR.SYS whose caller has no colour; he answers "Y" to the
+// colour question, plays a day of ten first-try answers and leaves. The drop
+// file is written back and the day is stored under the drop file's name.
+TEST_F(WholeSessionTest, ADoorSysCallerWithoutColourPlaysADayAndTheDropFileIsWrittenBack) {
+  WriteQuestions();
+  dir_.Write("DOOR.CFG", "door.sys\r\nTest BBS\r\nSam\r\nSysop\r\n\r\n\r\n");
+  std::string doorSys;
+  const char* lines[] = {"LOCAL", "38400", "8", "1", "38400", "Y", "N", "N", "N", "Jane Doe", "Springfield",
+                         "555-1234", "555-5678", "PASSWORD", "100", "12", "12/20/26", "3600", "60", "NG", "24",
+                         "N", "", "1", "12/31/99", "5", "Z", "0", "0", "0", "9999", "01/01/70"};
+  for (const char* line : lines) doorSys += std::string(line) + "\r\n";
+  dir_.Write("DOOR.SYS", doorSys);
+
+  LocalRun run(platform::LocalTime{2026, 12, 23, 20, 0, 0, 0});
+  run.Key("y");    // the colour question
+  run.Line("");    // the title
+  run.Key("P");
+  for (int n = 1; n <= 10; ++n) run.Line("the answer");
+  run.Key("Q");
+  run.Line("");    // the farewell
+  const int code = [&] {
+    run.fake.environment.commandTail = "DOOR.CFG";
+    run.fake.console.SetMirror(&run.mirror);
+    return app::RunDoor(run.fake.platform());
+  }();
+  run.fake.console.SetMirror(nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(run.fake.script.empty());
+  EXPECT_TRUE(run.mirror.Showed("Does your system support ANSI graphics?"));
+  EXPECT_TRUE(run.mirror.Showed("You have correctly answered all ten questions."));
+  EXPECT_EQ(dir_.Read("DATA/PLAYERS.DAT"),
+            "Jane Doe                      "
+            "10500  "
+            "3100   "
+            "Warrior   "
+            "N"
+            "12-23-2026");
+  const std::string written = dir_.Read("DOOR.SYS");
+  EXPECT_NE(written, doorSys) << "the drop file is written back";
+  EXPECT_NE(written.find("\r\nJane Doe\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\r\nNG\r\n"), std::string::npos) << written;
+}
+
 }  // namespace

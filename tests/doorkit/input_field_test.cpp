@@ -223,6 +223,38 @@ TEST(InputField, BackspaceOntoTheWrappedLinePlacesTheCursorAfterIt) {
   EXPECT_EQ(f.session.cursorCol, 5 + 67);
 }
 
+// A character echoed in column 80 (the cursor does not move past it) begins the
+// tail there: the wrap blanks from column 80, not from 79.
+TEST(InputField, WrapAfterAnEchoInColumn80BlanksTheTailWhereItStands) {
+  struct Case {
+    const char* name;
+    std::string firstLine;  // ends with the space that wraps it
+    std::string row1;
+  } cases[] = {
+      // 78 letters and a space in column 79: the line is 79 long, and back on
+      // it the cursor stands in column 80.
+      {"line ending in column 79", std::string(78, 'a') + " ", std::string(78, 'a') + "  "},
+      // 79 letters and a space in column 80, which the next echo overwrites.
+      {"line ending in column 80", std::string(79, 'a') + " ", std::string(79, 'a') + " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputDoor f;
+    f.fake.script.Caller(c.firstLine);
+    f.fake.script.Caller("\b");  // back onto the wrapped line
+    f.fake.script.Caller("x\r");
+    f.Read(0, 0);
+    EXPECT_EQ(f.session.inputText, c.firstLine + "x");
+    const platform::ScreenModel caller = f.CallerScreen();
+    const platform::ScreenModel& local = f.LocalScreen();
+    for (const platform::ScreenModel* screen : {&caller, &local}) {
+      SCOPED_TRACE(screen == &caller ? "caller" : "local");
+      EXPECT_EQ(screen->RowText(1), c.row1);
+      EXPECT_EQ(screen->Text(2, 1, 2), "x ");
+    }
+  }
+}
+
 TEST(InputField, MoreThanTwentyWrappedLinesStayInTheList) {
   InputDoor f;
   std::string typed;

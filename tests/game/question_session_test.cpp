@@ -7,7 +7,10 @@
 #include <string>
 
 #include "doorkit/session_over.h"
+#include "doorkit/text_utils.h"
+#include "game/king_record.h"
 #include "game/player_file.h"
+#include "game/player_record.h"
 #include "game/question_record.h"
 #include "game/ranks.h"
 #include "play_fixture.h"
@@ -203,6 +206,51 @@ TEST_F(PlayTest, TheCrownEndsThePlayAtOnce) {
             "Y"
             "12-23-2026");
   EXPECT_EQ(play_.CountSent("QUESTION 2?"), 0u);
+}
+
+// Three missed questions pay the reigning King 150 gold and 75 experience when
+// the play ends by QUIT or with the day's last question; his open King's-list
+// entry follows only in a run with a right answer.
+TEST_F(PlayTest, MissedQuestionsPayTheKingWhenThePlayEndsByQuitOrByTheLastQuestion) {
+  const struct {
+    const char* name;
+    bool quit;
+  } cases[] = {{"quit after the misses", true}, {"the end of the day", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PlayFixture play;
+    play.WriteQuestions(20);
+    play.AddPlayer("Old King", "50000", "2000", "Knight", "Y", "12-01-2026");
+    KingRecord open;
+    open.reignName = "Old King";
+    open.reignGold = "40000";
+    open.reignExperience = "1000";
+    open.reignDays = "C";
+    open.crownedDate = "11-01-2026";
+    play.dir.Write("KINGSLST.DAT", open.Format());
+    play.StartPlay();
+    for (int n = 1; n <= 3; ++n) {
+      for (int i = 0; i < 3; ++i) play.Type("no");
+    }
+    if (c.quit) {
+      play.Type("quit");
+      play.Type("");  // the farewell
+      EXPECT_THROW(AskQuestion(play.game), lintrove::SessionOver);
+    } else {
+      for (int n = 4; n <= 10; ++n) play.Type("answer " + std::to_string(n));
+      AskQuestion(play.game);
+    }
+    const std::string players = play.Players();
+    // After only wrong answers the player has no gold and is not stored.
+    ASSERT_EQ(players.size(), (c.quit ? 1 : 2) * kPlayerRecordLength);
+    const PlayerRecord king = ParsePlayerRecord(players.substr(0, kPlayerRecordLength));
+    EXPECT_EQ(lintrove::Trim(king.gold), "50150");
+    EXPECT_EQ(lintrove::Trim(king.experience), "2075");
+    EXPECT_EQ(king.kingFlag, "Y");
+    const KingRecord entry = KingRecord::Parse(play.dir.Read("KINGSLST.DAT"));
+    EXPECT_EQ(lintrove::Trim(entry.reignGold), c.quit ? "40000" : "50150");
+    EXPECT_EQ(lintrove::Trim(entry.reignExperience), c.quit ? "1000" : "2075");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <sys/socket.h>
 
@@ -158,6 +159,34 @@ TEST(HandedOverLine, WritingToAClosedPipeIsTheCarrierGoneNotADeadProcess) {
   ASSERT_TRUE(opened);
   EXPECT_FALSE(sent);
   EXPECT_TRUE(gone);
+}
+
+TEST(HandedOverLine, SendToAReaderThatStoppedGivesUpInsteadOfHanging) {
+  InstallSignalHandlers();
+  int in[2];
+  int out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);  // out[0] stays open and is never read
+  fake::FakeEnvironment environment;
+  bool opened = false;
+  bool sent = true;
+  bool gone = false;
+  auto start = std::chrono::steady_clock::now();
+  {
+    StandardStreamsSwap swap(in[0], out[1]);
+    PosixLine line(environment);
+    line.SetStallLimitMs(200);
+    opened = line.Open(kHandedOver);
+    sent = line.Send(std::string(1 << 20, 'x'));  // far more than a pipe holds
+    gone = line.CarrierGone();
+    line.Close();
+  }
+  auto took = std::chrono::steady_clock::now() - start;
+  for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(sent);
+  EXPECT_TRUE(gone);
+  EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST(HandedOverLine, OpenFailsWhenStandardInputCannotBeRead) {

@@ -95,6 +95,17 @@ TEST_F(WaiterTest, SleepIgnoresInputButNotTermination) {
   EXPECT_TRUE(waiter.TerminationRequested());
 }
 
+TEST_F(WaiterTest, TerminalResizeWakesTheWaitAndCallsTheHandlerOnce) {
+  int resizes = 0;
+  waiter.SetResizeHandler([&] { ++resizes; });
+  ::raise(SIGWINCH);
+  EXPECT_LT(Timed([&] { waiter.WaitForInput(10000); }), 1000);
+  EXPECT_EQ(resizes, 1);
+  waiter.WaitForInput(0);
+  EXPECT_EQ(resizes, 1);
+  EXPECT_FALSE(waiter.TerminationRequested());
+}
+
 TEST_F(WaiterTest, HangUpSignalIsATerminationToo) {
   ::raise(SIGHUP);
   EXPECT_TRUE(waiter.TerminationRequested());

@@ -98,6 +98,20 @@ TEST(FrameDiff, InvalidateRedrawsEverything) {
   EXPECT_EQ(diff.Render(screen).size(), first);
 }
 
+TEST(FrameDiff, RedrawAfterAResizeBlanksTheTerminalFirst) {
+  ScreenModel screen;
+  screen.PutText(3, 3, "kept", 0x07);
+  FrameDiff diff;
+  diff.Render(screen);
+  diff.Invalidate(true);
+  std::string frame = diff.Render(screen);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_NE(frame.find("kept"), std::string::npos);
+  // Only that one frame clears.
+  diff.Invalidate();
+  EXPECT_EQ(diff.Render(screen).find("\x1b[2J"), std::string::npos);
+}
+
 TEST(TerminalMirror, WritesChangesToTheTerminalOnlyWhileItIsEntered) {
   PtyPair pty;
   ASSERT_TRUE(pty.ok());

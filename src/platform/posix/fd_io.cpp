@@ -1,6 +1,7 @@
 #include "platform/posix/fd_io.h"
 
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,24 +33,36 @@ ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes) {
   return ReadResult::Closed;
 }
 
-int WriteAll(int fd, std::string_view bytes, const std::function<bool()>& keepWaiting) {
+int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting) {
   if (fd < 0) return EBADF;
+  // Descriptors handed over by the BBS are blocking, and their flags are shared
+  // with it, so they are not switched to non-blocking. Waiting in poll() for
+  // room and writing modest pieces keeps a stopped reader (a caller's XOFF, a
+  // stuck socket) from holding the door inside write() for ever.
+  constexpr std::size_t kPiece = 1024;
+  using Steady = std::chrono::steady_clock;
+  Steady::time_point lastProgress = Steady::now();
+  auto stalledMs = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - lastProgress).count();
+  };
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    pollfd p{fd, POLLOUT, 0};
+    int ready = ::poll(&p, 1, 1000);
+    if (ready < 0 && errno != EINTR) return errno;
+    if (ready > 0 && (p.revents & POLLNVAL) != 0) return EBADF;
+    if (ready <= 0 || (p.revents & (POLLOUT | POLLERR | POLLHUP)) == 0) {
+      if (keepWaiting && !keepWaiting(stalledMs())) return ETIMEDOUT;
+      continue;
+    }
+    ssize_t n = ::write(fd, bytes.data(), bytes.size() < kPiece ? bytes.size() : kPiece);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      lastProgress = Steady::now();
       continue;
     }
     if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    if (n < 0 && errno == EINTR) {
-      if (keepWaiting && !keepWaiting()) return ETIMEDOUT;
-      continue;
-    }
-    // The descriptor is full (flow control or a slow line): wait until it drains.
-    pollfd p{fd, POLLOUT, 0};
-    int ready = ::poll(&p, 1, 1000);
-    if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return EIO;
-    if (keepWaiting && !keepWaiting()) return ETIMEDOUT;
+    if (n == 0 && (p.revents & (POLLERR | POLLHUP)) != 0) return EIO;
+    if (keepWaiting && !keepWaiting(stalledMs())) return ETIMEDOUT;
   }
   return 0;
 }

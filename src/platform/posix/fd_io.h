@@ -2,6 +2,7 @@
 // wait, writes that finish (partial writes and EAGAIN handled), EINTR retried.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,11 @@ enum class ReadResult { Data, Nothing, Closed };
 ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes = 4096);
 
 // Writes every byte. While the descriptor cannot take more, waits for it in
-// slices and asks keepWaiting() after each, giving up when it says no. Returns
-// 0 when everything was written, else the errno of the failure (EPIPE, EIO, ...,
-// or ETIMEDOUT when keepWaiting gave up).
-int WriteAll(int fd, std::string_view bytes, const std::function<bool()>& keepWaiting);
+// slices of at most a second and asks keepWaiting(milliseconds since the last
+// byte went out) after each, giving up when it says no. Returns 0 when
+// everything was written, else the errno of the failure (EPIPE, EIO, ..., or
+// ETIMEDOUT when keepWaiting gave up).
+int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting);
 
 // True when poll reports a hang-up or an error on fd.
 bool HungUp(int fd);

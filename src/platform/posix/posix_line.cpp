@@ -1,7 +1,5 @@
 #include "platform/posix/posix_line.h"
 
-#include <chrono>
-
 #include "platform/posix/fd_io.h"
 #include "platform/posix/signals.h"
 
@@ -20,10 +18,6 @@ const LineKind kLineKinds[] = {
     {[](const LineOpenRequest& r) { return !r.handedOver; },
      [](Environment& e) -> std::unique_ptr<LineBackend> { return std::make_unique<SerialBackend>(e); }},
 };
-
-// A line that takes nothing for this long is dead (a caller who sent XOFF and
-// hung up, a stuck pseudo-terminal).
-constexpr auto kStalledSend = std::chrono::seconds(60);
 
 }  // namespace
 
@@ -96,9 +90,8 @@ int PosixLine::ReadChar() {
 bool PosixLine::Send(std::string_view bytes) {
   if (backend_ == nullptr || CarrierGone()) return false;
   std::string encoded = backend_->EncodeOutput(bytes);
-  auto lastProgress = std::chrono::steady_clock::now();
-  int error = WriteAll(backend_->writeFd(), encoded, [&] {
-    return !TerminationRequested() && std::chrono::steady_clock::now() - lastProgress < kStalledSend;
+  int error = WriteAll(backend_->writeFd(), encoded, [this](std::int64_t stalledMs) {
+    return !TerminationRequested() && stalledMs < stallLimitMs_;
   });
   if (error != 0) {
     lost_ = true;

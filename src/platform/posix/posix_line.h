@@ -5,6 +5,7 @@
 // hang-up, a write error, DCD low, or once SIGHUP/SIGTERM arrived.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ class PosixLine : public Line, public PollSource {
   void AddPollFds(std::vector<pollfd>& fds) override;
   bool HasBufferedInput() override { return IsOpen() && !received_.empty(); }
 
+  // A send that gets nothing out for this long finds the line dead (a caller
+  // who sent XOFF and hung up, a stuck pseudo-terminal).
+  static constexpr std::int64_t kStallLimitMs = 60000;
+  void SetStallLimitMs(std::int64_t ms) { stallLimitMs_ = ms; }
+
   // The backend in use, for inspection; null while closed.
   LineBackend* backend() { return backend_.get(); }
 
@@ -45,6 +51,7 @@ class PosixLine : public Line, public PollSource {
   std::string received_;  // read from the line, not yet taken
   std::size_t taken_ = 0;
   bool lost_ = false;  // end of file, hang-up or a failed write was seen
+  std::int64_t stallLimitMs_ = kStallLimitMs;
 };
 
 }  // namespace platform::posix

@@ -26,6 +26,7 @@ void PosixWaiter::Block(std::vector<pollfd>& fds, int timeoutMs) {
     break;
   }
   DrainTerminationFd();
+  if (TakeResize() && onResize_) onResize_();
 }
 
 void PosixWaiter::WaitForInput(int timeoutMs) {

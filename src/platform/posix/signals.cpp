@@ -13,6 +13,7 @@ namespace platform::posix {
 namespace {
 
 volatile std::sig_atomic_t gTerminated = 0;
+volatile std::sig_atomic_t gResized = 0;
 int gPipe[2] = {-1, -1};
 bool gInstalled = false;
 
@@ -50,6 +51,16 @@ void OnTermination(int) {
   errno = saved;
 }
 
+void OnResize(int) {
+  int saved = errno;
+  gResized = 1;
+  if (gPipe[1] >= 0) {
+    char byte = 2;
+    [[maybe_unused]] ssize_t n = ::write(gPipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
 void OnFatal(int sig) {
   RestoreAllTerminals();
   // The handler was installed with SA_RESETHAND: the default action follows.
@@ -77,6 +88,11 @@ void InstallSignalHandlers() {
   ::sigaction(SIGHUP, &term, nullptr);
   ::sigaction(SIGTERM, &term, nullptr);
 
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  ::sigaction(SIGWINCH, &resize, nullptr);
+
   struct sigaction fatal {};
   fatal.sa_handler = OnFatal;
   sigemptyset(&fatal.sa_mask);
@@ -87,6 +103,12 @@ void InstallSignalHandlers() {
 }
 
 bool TerminationRequested() { return gTerminated != 0; }
+
+bool TakeResize() {
+  if (gResized == 0) return false;
+  gResized = 0;
+  return true;
+}
 
 int TerminationFd() { return gPipe[0]; }
 

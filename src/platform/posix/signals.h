@@ -3,7 +3,8 @@
 // waiter polls, and the door treats them as a lost carrier. SIGPIPE is ignored
 // (a dead line shows as EPIPE instead). A crash (SIGSEGV, SIGABRT, SIGBUS,
 // SIGFPE) or SIGINT/SIGQUIT first puts every terminal back as it was found,
-// then takes its default course; so does a normal exit (atexit).
+// then takes its default course; so does a normal exit (atexit). SIGWINCH
+// marks a resize and wakes the waiter, so the mirror can redraw.
 #pragma once
 
 #include <string_view>
@@ -21,6 +22,9 @@ int TerminationFd();
 void DrainTerminationFd();
 // Forgets a termination request; for a request that has been handled.
 void ClearTerminationRequest();
+
+// True once after the sysop's terminal changed size (SIGWINCH); clears the mark.
+bool TakeResize();
 
 // Terminals to put back on every way out. A slot holds a terminal's saved
 // settings and the bytes that undo what was written to it (leaving the

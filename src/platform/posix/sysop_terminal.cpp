@@ -1,7 +1,6 @@
 #include "platform/posix/sysop_terminal.h"
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -99,9 +98,8 @@ void SysopTerminal::Write(std::string_view bytes) {
   if (!alive_) return;
   // A sysop terminal that stops reading (scroll lock, a stuck ssh session) must
   // not hang the caller's session for long.
-  auto start = std::chrono::steady_clock::now();
-  int error = WriteAll(outputFd_, bytes, [start] {
-    return !TerminationRequested() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+  int error = WriteAll(outputFd_, bytes, [](std::int64_t stalledMs) {
+    return !TerminationRequested() && stalledMs < 10000;
   });
   if (error != 0 && error != ETIMEDOUT) alive_ = false;
 }

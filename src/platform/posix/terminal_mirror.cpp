@@ -48,6 +48,8 @@ std::string FrameDiff::Render(const ScreenModel& screen) {
     shownRow_ = shownCol_ = 0;
     shownAttr_ = -1;
     shownVisible_ = !screen.cursorVisible();  // forces the visibility to be sent
+    if (clear_) out += "\x1b[0m\x1b[2J";
+    clear_ = false;
   }
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {

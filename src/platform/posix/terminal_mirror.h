@@ -17,8 +17,12 @@ namespace platform::posix {
 // terminal's cursor and colours between frames.
 class FrameDiff {
  public:
-  // The next frame redraws every cell.
-  void Invalidate() { valid_ = false; }
+  // The next frame redraws every cell; with clear, it blanks the terminal first
+  // (after a resize, the terminal may show anything around the 80x25 area).
+  void Invalidate(bool clear = false) {
+    valid_ = false;
+    clear_ = clear;
+  }
   std::string Render(const ScreenModel& screen);
 
  private:
@@ -26,6 +30,7 @@ class FrameDiff {
   void Attribute(std::string& out, std::uint8_t attr);
 
   bool valid_ = false;
+  bool clear_ = false;
   std::array<Cell, ScreenModel::kRows * ScreenModel::kCols> shown_{};
   int shownRow_ = 0;  // where the terminal's cursor is; 0 = not known
   int shownCol_ = 0;
@@ -41,6 +46,11 @@ class TerminalMirror : public ConsoleMirror {
   void Beep() override;
   // After the terminal was used for something else (a shell): redraw it all.
   void Invalidate() { diff_.Invalidate(); }
+  // After the terminal changed size: blank it and redraw it all.
+  void Redraw(const ScreenModel& screen) {
+    diff_.Invalidate(true);
+    Present(screen);
+  }
 
  private:
   SysopTerminal& terminal_;

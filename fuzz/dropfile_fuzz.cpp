@@ -1,0 +1,134 @@
+// libFuzzer target for the drop-file readers and writers. The input is framed as
+//   byte 0      which format (its value modulo 9)
+//   bytes 1-2   length of the side file (little-endian, modulo 1024): the
+//               PCBOARD.SYS beside USERS.SYS, or the DOOR.SYS beside USERINFO.DAT
+//   bytes 3-4   length of the PCBoard user file (little-endian, modulo 8192)
+//   then the side file, the user file, and the drop file itself (the rest).
+// Each run writes the files into one temporary directory, runs the format's
+// reader on a door over the fake platform, then renders what the writer would
+// write. Ending the session, a DoorFault and a FileError are the expected ways
+// out; anything else, a crash or a sanitizer report is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "doorkit/door.h"
+#include "doorkit/dropfile/drop_file_formats.h"
+#include "doorkit/session_over.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace df = lintrove::dropfile;
+
+// One directory for the whole process, removed when it exits.
+class FuzzDirectory {
+ public:
+  FuzzDirectory()
+      : path_(std::filesystem::temp_directory_path() / ("velmorathane-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~FuzzDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::string& Directory() {
+  static const FuzzDirectory directory;
+  static const std::string path = directory.path();
+  return path;
+}
+
+// A plain write: the platform's flushed replace would slow every run down.
+std::string Write(const std::string& name, const std::string& bytes) {
+  std::string path = Directory() + "/" + name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+struct Format {
+  const char* name;
+  void (*read)(lintrove::Door&, const std::string&);
+  void (*render)(lintrove::Door&);
+};
+
+void RenderPcboard(lintrove::Door& door) {
+  door.session.minutesLeft = door.session.minutesLeftAtStart;
+  df::UpdatedUserRecord(door.session);
+  df::UpdatedPcboardSys(door.session);
+  if (door.session.dropFileKind == lintrove::DropFileKind::UsersSys) {
+    df::UpdatedUsersSys(door.session, door.platform.clock.Now());
+  }
+}
+
+template <std::string (*kRender)(const lintrove::DoorSession&)>
+void RenderLines(lintrove::Door& door) {
+  kRender(door.session);
+}
+
+void RenderNothing(lintrove::Door&) {}
+
+const Format kFormats[] = {
+    {"CALLINFO.BBS", df::ReadCallinfoBbs, RenderLines<df::RenderCallinfoBbs>},
+    {"DOOR.SYS", df::ReadDoorSys, RenderLines<df::RenderDoorSys>},
+    {"DORINFO1.DEF", df::ReadDorinfoDef, RenderLines<df::RenderDorinfoDef>},
+    {"SFDOORS.DAT", df::ReadSfdoorsDat, RenderLines<df::RenderSfdoorsDat>},
+    {"USERINFO.DAT", df::ReadUserinfoDat, RenderLines<df::RenderUserinfoDat>},
+    {"GTUSER.BBS", df::ReadGtuserBbs, RenderNothing},
+    {"TRIBBS.SYS", df::ReadTribbsSys, RenderLines<df::RenderTribbsSys>},
+    {"PCBOARD.SYS", df::ReadPcboardSys, RenderPcboard},
+    {"USERS.SYS", df::ReadUsersSys, RenderPcboard},
+};
+
+std::size_t Take(const std::uint8_t*& data, std::size_t& size, std::size_t count) {
+  count = count < size ? count : size;
+  data += count;
+  size -= count;
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 5) return 0;
+  const Format& format = kFormats[data[0] % 9];
+  std::size_t sideLength = (data[1] | (data[2] << 8)) % 1024;
+  std::size_t userLength = (data[3] | (data[4] << 8)) % 8192;
+  Take(data, size, 5);
+  const char* bytes = reinterpret_cast<const char*>(data);
+  std::string side(bytes, Take(data, size, sideLength));
+  bytes = reinterpret_cast<const char*>(data);
+  std::string userFile(bytes, Take(data, size, userLength));
+  std::string dropFile(reinterpret_cast<const char*>(data), size);
+
+  std::string usersPath = Write("USERS", userFile);
+  std::string pcboardDat;
+  for (int line = 1; line <= 78; ++line) pcboardDat += (line == 29 ? usersPath : line == 78 ? "-1" : "") + "\r\n";
+  Write("PCBOARD.DAT", pcboardDat);
+  std::string name = format.name;
+  if (name == "USERS.SYS") Write("PCBOARD.SYS", side);
+  if (name == "USERINFO.DAT") Write("DOOR.SYS", side);
+  std::string path = Write(name, dropFile);
+
+  platform::fake::FakePlatform fake;
+  lintrove::Door door(fake.platform());
+  door.session.dropFilePath = path;
+  try {
+    format.read(door, path);
+    format.render(door);
+  } catch (const lintrove::SessionOver&) {
+  } catch (const lintrove::DoorFault&) {
+  } catch (const platform::FileError&) {
+  }
+  return 0;
+}
