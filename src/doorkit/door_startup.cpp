@@ -151,7 +151,7 @@ void AskForAnsi(Door& door) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     SerialPurgeInput(door);
     SerialSendText(door, "\x1b[6n");
-    WaitSeconds(door, 2);
+    WaitSeconds(door, 2);  // the answer gathers in the line's buffer meanwhile
     while (SerialCharsWaiting(door) != 0) {
       if (SerialReadChar(door) == '[') {
         session.ansiMode = kTrue;

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "ending_helpers.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/text_utils.h"
+#include "platform/clock.h"
+#include "platform/local_console.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -67,7 +76,8 @@ TEST(EnvironmentTokens, FirstOccurrenceOfEachIsReplacedByItsVariable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     testsupport::DoorFixture fixture;
-    fixture.fake.environment.variables = {{"PCBDRIVE", "C:"}, {"PCBDIR", "/bbs/pcb"}, {"PCBNODE", "3"}, {"WCNODEID", "12"}};
+    fixture.fake.environment.variables = {
+        {"PCBDRIVE", "C:"}, {"PCBDIR", "/bbs/pcb"}, {"PCBNODE", "3"}, {"WCNODEID", "12"}};
     EXPECT_EQ(lintrove::ReplaceEnvironmentTokens(fixture.door, c.path), c.result);
   }
 }
@@ -98,6 +108,358 @@ TEST(LocalSession, TakesItsValuesFromTheClock) {
   EXPECT_EQ(s.portSpeed, "LOCAL");
   EXPECT_EQ(s.ansiMode, -1);
   EXPECT_EQ(s.colourMode, -1);
+}
+
+}  // namespace
+
+namespace {
+
+using lintrove::TrimRight;
+
+// A door started in a temporary directory of its own (the error log goes to
+// the current directory), with its configuration and drop files written there.
+class DoorStartupTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) { return cwd.dir().Write(name, bytes); }
+  void CommandTail(const std::string& tail) { fixture.fake.environment.commandTail = tail; }
+  int Start() {
+    return ExitCodeOf([&] {
+      lintrove::DoorStartup(fixture.door);
+      throw lintrove::SessionOver{-1};  // returned normally
+    });
+  }
+  std::string LogTime() { return platform::TimeText(fixture.fake.clock.Now()); }
+  platform::ScreenModel& Local() { return fixture.LocalScreen(); }
+
+  endingtest::InTempDirectory cwd;
+  testsupport::DoorFixture fixture;
+};
+
+TEST_F(DoorStartupTest, FaultsWithTheConfigurationFileAreReportedUnderTheirNumbers) {
+  struct Case {
+    const char* tail;
+    const char* configuration;  // nullptr: no file is written
+    std::int16_t number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"LNTROV.CFG", nullptr, 53, "File not found"},
+      {"NODIR/LNTROV.CFG /FD", nullptr, 76, "Path not found"},
+      {"LNTROV.CFG", "/bbs/DOOR.SYS\r\nMy BBS\r\nJohn\r\n", 62, "Input Past End"},
+      {"LNTROV.CFG", "", 62, "Input Past End"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    door.fake.environment.commandTail = c.tail;
+    if (c.configuration != nullptr) own.dir().Write("LNTROV.CFG", c.configuration);
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::DoorStartup(door.door); }), 1);
+    EXPECT_EQ(door.LocalScreen().Text(20, 20, static_cast<int>(std::string(c.text).size()) + 17),
+              std::string(c.text) + "  Aborting.......");
+    EXPECT_EQ(own.dir().Read("LNTROV.ERR"),
+              "Lintrove: ERROR # " + lintrove::NumberText(std::int64_t{c.number}) + "  in Line 0  ON 12-23-2026 AT " +
+                  platform::TimeText(door.fake.clock.Now()) + "\r\n");
+    EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));  // the banner's "E"
+    EXPECT_EQ(door.fake.line.openCount(), 0);
+    EXPECT_EQ(door.Sent(), "");
+  }
+}
+
+
+
+// Keeps every row the local screen showed, since a later clear hides what came before.
+class ScreenHistory : public platform::ConsoleMirror {
+ public:
+  void Present(const platform::ScreenModel& screen) override {
+    for (int row = 1; row <= 25; ++row) rows_.push_back({row, screen.RowText(row)});
+  }
+  void Beep() override {}
+  bool Showed(int row, const std::string& text) const {
+    for (const auto& [shownRow, shown] : rows_) {
+      if (shownRow == row && TrimRight(shown) == text) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::pair<int, std::string>> rows_;
+};
+
+// A DORINFO1.DEF as a BBS writes it: a remote caller on COM1 at 2400 baud.
+std::string Dorinfo(const std::string& speedLine = "2400 BAUD,N,8,1") {
+  return "My BBS\r\nJohn\r\nSysop\r\nCOM1\r\n" + speedLine +
+         "\r\n0\r\nJANE\r\nCALLER\r\nSpringfield\r\n1\r\n50\r\n45\r\n0\r\n";
+}
+
+std::string Configuration(const std::string& dropFile, const std::string& extra = "") {
+  return dropFile + "\r\n  My BBS  \r\n  John \r\n Sysop\r\n" + extra;
+}
+
+TEST_F(DoorStartupTest, RemoteSessionReadsTheDropFileAndOpensTheLineWithTheCarrierWatchOn) {
+  const std::string drop = Write("DORINFO1.DEF", Dorinfo());
+  Write("LNTROV.CFG", Configuration(drop));
+  CommandTail("LNTROV.CFG /5");
+  EXPECT_EQ(Start(), -1);
+  const lintrove::DoorSession& s = fixture.session;
+  EXPECT_EQ(s.commandLine, "LNTROV.CFG");
+  EXPECT_EQ(s.dropFilePath, drop);
+  EXPECT_EQ(s.dropFileKind, lintrove::DropFileKind::DorinfoDef);
+  EXPECT_EQ(s.bbsName, "My BBS");
+  EXPECT_EQ(s.sysopFullName, "John Sysop");
+  EXPECT_EQ(s.userFullName, "JANE CALLER");
+  EXPECT_EQ(s.localMode, 0);
+  EXPECT_EQ(s.crlf, "\r\n");
+  EXPECT_EQ(s.escChar, "\x1b");
+  EXPECT_EQ(s.spaceChar, " ");
+  EXPECT_EQ(s.doorStartMinute, 10 * 60 + 15);
+  EXPECT_EQ(s.lastActivity, 10 * 3600 + 15 * 60);
+  EXPECT_EQ(s.cursorRow, Local().cursorRow());
+  EXPECT_EQ(s.cursorCol, Local().cursorCol());
+  EXPECT_EQ(fixture.fake.line.openCount(), 1);
+  EXPECT_FALSE(fixture.fake.line.lastOpen().handedOver);
+  EXPECT_EQ(fixture.fake.line.lastOpen().port, 1);
+  EXPECT_EQ(fixture.fake.line.lastOpen().irq, 5);
+  EXPECT_TRUE(fixture.door.serial.carrierWatch);
+  ASSERT_TRUE(fixture.door.serial.carrierLossHandler);
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+
+  // The armed event ends the session silently and writes the drop file back.
+  std::filesystem::remove(drop);
+  fixture.fake.line.LoseCarrier();
+  EXPECT_EQ(ExitCodeOf([&] { fixture.door.serial.carrierLossHandler(); }), 0);
+  EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
+}
+
+TEST_F(DoorStartupTest, TokensInTheDropFilePathAreReplacedAndTheCaseIsKept) {
+  fixture.fake.environment.variables["PCBDIR"] = cwd.dir().path().string();
+  const std::string drop = Write("Dorinfo1.Def", Dorinfo());
+  Write("lntrov.cfg", Configuration("%PCBDIR%/Dorinfo1.Def"));
+  CommandTail("LNTROV.CFG");  // the configuration is found in another case
+  EXPECT_EQ(Start(), -1);
+  EXPECT_EQ(fixture.session.dropFilePath, drop);
+  EXPECT_EQ(fixture.session.dropFileKind, lintrove::DropFileKind::DorinfoDef);
+  EXPECT_EQ(fixture.session.userFirstName, "JANE");
+}
+
+TEST_F(DoorStartupTest, ConnectSpeedLocalMakesALocalSessionWithoutOpeningTheLine) {
+  const std::string drop = Write("DORINFO1.DEF", Dorinfo("LOCAL"));
+  Write("LNTROV.CFG", Configuration(drop));
+  CommandTail("LNTROV.CFG");
+  EXPECT_EQ(Start(), -1);
+  EXPECT_EQ(fixture.session.connectSpeed, "LOCAL");
+  EXPECT_EQ(fixture.session.localMode, 1);
+  EXPECT_EQ(fixture.fake.line.openCount(), 0);
+  EXPECT_FALSE(fixture.door.serial.carrierWatch);
+}
+
+TEST_F(DoorStartupTest, LocalSwitchAnywhereStartsALocalSessionWithoutReadingAnything) {
+  for (const char* tail : {"LOCAL", "NOSUCH.CFG LOCAL", "/bbs/LOCALBBS/LNTROV.CFG", "lntrov.cfg local /FD"}) {
+    SCOPED_TRACE(tail);
+    testsupport::DoorFixture door;
+    door.fake.environment.commandTail = tail;
+    EXPECT_EQ(ExitCodeOf([&] {
+                lintrove::DoorStartup(door.door);
+                throw lintrove::SessionOver{-1};
+              }),
+              -1);
+    EXPECT_EQ(door.session.localMode, 1);
+    EXPECT_EQ(door.session.userFullName, "SysOp");
+    EXPECT_EQ(door.session.bbsName, "Local");
+    EXPECT_EQ(door.session.dropFileKind, lintrove::DropFileKind::None);
+    EXPECT_EQ(door.session.commandLine, tail);
+    EXPECT_EQ(door.fake.line.openCount(), 0);
+    EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+  }
+}
+
+TEST_F(DoorStartupTest, FossilThatDoesNotAnswerIsWarnedAboutAndStartUpGoesOn) {
+  const std::string drop = Write("DORINFO1.DEF", Dorinfo());
+  Write("LNTROV.CFG", Configuration(drop));
+  CommandTail("LNTROV.CFG /FD");
+  fixture.fake.line.SetOpenSucceeds(false);
+  const std::int64_t before = fixture.fake.clock.nowMs();
+  EXPECT_EQ(Start(), -1);
+  EXPECT_EQ(fixture.session.useFossil, 1);
+  EXPECT_EQ(fixture.session.irqNumber, 0);
+  EXPECT_TRUE(fixture.fake.line.lastOpen().handedOver);
+  EXPECT_EQ(Local().Text(10, 25, 30), "Fossil driver not initialized!");
+  EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(5 * 18));
+  EXPECT_TRUE(fixture.door.serial.carrierWatch);
+}
+
+TEST_F(DoorStartupTest, FossilThatAnswersGivesNoWarning) {
+  const std::string drop = Write("DORINFO1.DEF", Dorinfo());
+  Write("LNTROV.CFG", Configuration(drop));
+  CommandTail("LNTROV.CFG /FD");
+  EXPECT_EQ(Start(), -1);
+  EXPECT_EQ(fixture.session.fossilStatus, lintrove::kFossilPresent);
+  EXPECT_EQ(Local().RowText(10).find("Fossil"), std::string::npos);
+  EXPECT_TRUE(fixture.fake.line.IsOpen());
+}
+
+TEST_F(DoorStartupTest, DosOlderThan3EndsSilentlyWithTheWriterMissingBanner) {
+  fixture.fake.environment.dosMajorVersion = 2;
+  CommandTail("LNTROV.CFG");  // never read
+  ScreenHistory history;
+  fixture.fake.console.SetMirror(&history);
+  const std::int64_t before = fixture.fake.clock.nowMs();
+  EXPECT_EQ(Start(), 0);
+  fixture.fake.console.SetMirror(nullptr);
+  EXPECT_TRUE(history.Showed(2, "This program requires the use of DOS 3.x and above!!"));
+  // The message, then EndSession("N"), which finds no writer before any drop file was read.
+  EXPECT_EQ(Local().Text(20, 20, 27), "Error writing System File!!");
+  EXPECT_EQ(fixture.fake.console.beeps(), 3);
+  EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(3 * 18) + platform::TicksToMs(4 * 18));
+  EXPECT_EQ(fixture.Sent(), "");
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+}
+
+TEST_F(DoorStartupTest, EmptyCommandLineRefusesWithoutWritingAnything) {
+  for (const char* tail : {"", "   "}) {
+    SCOPED_TRACE(std::string("[") + tail + "]");
+    testsupport::DoorFixture door;
+    door.fake.environment.commandTail = tail;
+    const std::int64_t start = door.fake.clock.nowMs();
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::DoorStartup(door.door); }), 1);
+    EXPECT_EQ(door.LocalScreen().Text(20, 20, 41), "No Configuration file has been specified!");
+    EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));
+    EXPECT_EQ(door.fake.clock.nowMs() - start, platform::TicksToMs(3 * 18));
+    EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+  }
+}
+
+TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingWritten) {
+  Write("LNTROV.CFG", Configuration(cwd.dir().File("CHAIN.TXT")));
+  CommandTail("LNTROV.CFG");
+  EXPECT_EQ(Start(), 1);
+  std::string screen;
+  for (int row = 1; row <= 23; ++row) screen += TrimRight(Local().RowText(row)) + "\n";
+  EXPECT_NE(screen.find("\nConfiguration error!  You must specify the path to one of the following:\n"
+                        "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\n"
+                        "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_GE(fixture.fake.console.beeps(), 1);
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+  EXPECT_FALSE(cwd.Exists("CHAIN.TXT"));
+  EXPECT_EQ(fixture.fake.line.openCount(), 0);
+  EXPECT_EQ(fixture.Sent(), "");
+}
+
+TEST_F(DoorStartupTest, GtuserBbsTakesPortAndNodeFromLines5And6AtLeast1) {
+  struct Case {
+    const char* extra;
+    std::int16_t comPort, nodeNumber;  // 77: left as it was
+  };
+  const Case cases[] = {
+      {"2\r\n3\r\n", 2, 3}, {"0\r\n-4\r\n", 1, 1}, {"4\r\n", 4, 77}, {"", 77, 77}, {"COM2\r\n\r\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    testsupport::DoorFixture door;
+    door.session.comPort = 77;
+    door.session.nodeNumber = 77;
+    const std::string path = cwd.dir().Write("GT.CFG", Configuration("/bbs/gt/GTUSER.BBS", c.extra));
+    EXPECT_EQ(lintrove::ReadConfigurationFile(door.door, path), lintrove::DropFileKind::GtuserBbs);
+    EXPECT_EQ(door.session.comPort, c.comPort);
+    EXPECT_EQ(door.session.nodeNumber, c.nodeNumber);
+  }
+}
+
+TEST_F(DoorStartupTest, PortAndNodeLinesAreIgnoredForOtherDropFiles) {
+  fixture.session.comPort = 77;
+  const std::string path = Write("D.CFG", Configuration("/bbs/DOOR.SYS", "2\r\n3\r\n"));
+  EXPECT_EQ(lintrove::ReadConfigurationFile(fixture.door, path), lintrove::DropFileKind::DoorSys);
+  EXPECT_EQ(fixture.session.comPort, 77);
+}
+
+TEST_F(DoorStartupTest, DropFileNamesChooseTheirKind) {
+  struct Case {
+    const char* path;
+    std::optional<lintrove::DropFileKind> kind;
+  };
+  using K = lintrove::DropFileKind;
+  const Case cases[] = {
+      {"/bbs/DORINFO1.DEF", K::DorinfoDef}, {"/bbs/dorinfo3.def", K::DorinfoDef}, {"/bbs/Door.Sys", K::DoorSys},
+      {"/bbs/PCBOARD.SYS", K::PcboardSys},  {"/bbs/USERINFO.DAT", K::UserinfoDat}, {"/bbs/CHAIN.TXT", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string path = Write("K.CFG", Configuration(c.path));
+    EXPECT_EQ(lintrove::ReadConfigurationFile(fixture.door, path), c.kind);
+    EXPECT_EQ(fixture.session.dropFilePath, c.path);
+  }
+}
+
+class DetectGraphicsTest : public ::testing::Test {
+ protected:
+  DetectGraphicsTest() {
+    fixture.PresetRemoteAnsi();
+    fixture.session.ansiMode = 0;  // what the drop file said
+  }
+  testsupport::DoorFixture fixture;
+};
+
+TEST_F(DetectGraphicsTest, TerminalThatAnswersGetsAnsi) {
+  struct Case {
+    const char* what;
+    int unanswered;  // requests the terminal lets pass before it answers
+    const char* requests;
+  };
+  const Case cases[] = {
+      {"the first request", 0, "\x1b[6n"},
+      {"the second request", 1, "\x1b[6n\x1b[6n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.ansiMode = 0;
+    door.fake.line.AnswerRequest("\x1b[6n", "\x1b[12;40R", c.unanswered);
+    const std::int64_t start = door.fake.clock.nowMs();
+    lintrove::DetectGraphics(door.door);
+    EXPECT_EQ(door.session.ansiMode, -1);
+    EXPECT_EQ(door.Sent(), c.requests);
+    EXPECT_FALSE(door.fake.line.CharsWaiting());  // the rest of the answer is discarded
+    // Each request is given its whole two seconds before the answer is read.
+    EXPECT_EQ(door.fake.clock.nowMs() - start, (c.unanswered + 1) * platform::TicksToMs(2 * 18));
+  }
+}
+
+TEST_F(DetectGraphicsTest, SilentTerminalKeepsTheDropFileSettingAfterTwoTries) {
+  for (std::int16_t given : {std::int16_t{0}, std::int16_t{-1}}) {
+    SCOPED_TRACE(given);
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.ansiMode = given;
+    const std::int64_t start = door.fake.clock.nowMs();
+    lintrove::DetectGraphics(door.door);
+    EXPECT_EQ(door.session.ansiMode, given);
+    EXPECT_EQ(door.Sent(), "\x1b[6n\x1b[6n");
+    EXPECT_EQ(door.fake.clock.nowMs() - start, 2 * platform::TicksToMs(2 * 18));
+  }
+}
+
+TEST_F(DetectGraphicsTest, AnswerWithoutABracketIsNoAnswer) {
+  fixture.fake.line.AnswerRequest("\x1b[6n", "12;40R");
+  lintrove::DetectGraphics(fixture.door);
+  EXPECT_EQ(fixture.session.ansiMode, 0);
+}
+
+TEST_F(DetectGraphicsTest, BracketTypedBeforeTheRequestDoesNotCount) {
+  fixture.fake.line.Deliver("[");
+  lintrove::DetectGraphics(fixture.door);
+  EXPECT_EQ(fixture.session.ansiMode, 0);
+}
+
+TEST_F(DetectGraphicsTest, LocalSessionHasAnsiWithoutAsking) {
+  fixture.session.localMode = 1;
+  const std::int64_t start = fixture.fake.clock.nowMs();
+  lintrove::DetectGraphics(fixture.door);
+  EXPECT_EQ(fixture.session.ansiMode, -1);
+  EXPECT_EQ(fixture.Sent(), "");
+  EXPECT_EQ(fixture.fake.clock.nowMs(), start);
 }
 
 }  // namespace

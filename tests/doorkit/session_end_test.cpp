@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "doorkit/door_startup.h"
+#include "doorkit/dropfile/drop_files.h"
+#include "doorkit/text_utils.h"
 #include "ending_helpers.h"
 #include "platform/banner_font.h"
 #include "platform/files.h"
@@ -98,7 +102,8 @@ TEST_F(ReportErrorAndAbortTest, EndsEvenWhenTheLogCannotBeWritten) {
   const Case cases[] = {
       {"a directory in the log's place",
        [](const std::filesystem::path& dir) { std::filesystem::create_directory(dir / "LNTROV.ERR"); }},
-      {"a full disk", [](const std::filesystem::path& dir) { std::filesystem::create_symlink("/dev/full", dir / "LNTROV.ERR"); }},
+      {"a full disk",
+       [](const std::filesystem::path& dir) { std::filesystem::create_symlink("/dev/full", dir / "LNTROV.ERR"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,6 +166,197 @@ TEST(FarewellPad, HalvesTheRestOfTheLineRoundingHalvesToEven) {
     SCOPED_TRACE(c.length);
     EXPECT_EQ(lintrove::FarewellPad(c.length), c.pad);
   }
+}
+
+
+TEST_F(ReportErrorAndAbortTest, ReleasesTheSerialLine) {
+  fixture.door.serial.carrierWatch = true;
+  ExitCodeOf([&] { lintrove::ReportErrorAndAbort(fixture.door, 53, 0); });
+  EXPECT_FALSE(fixture.fake.line.IsOpen());
+  EXPECT_EQ(fixture.fake.line.closeCount(), 1);
+  EXPECT_FALSE(fixture.door.serial.carrierWatch);
+}
+
+TEST_F(ReportErrorAndAbortTest, WaitsTwoSecondsOrUntilAKey) {
+  const std::int64_t start = fixture.fake.clock.nowMs();
+  ExitCodeOf([&] { lintrove::ReportErrorAndAbort(fixture.door, 53, 0); });
+  EXPECT_EQ(fixture.fake.clock.nowMs() - start, platform::TicksToMs(2 * 18));
+
+  testsupport::DoorFixture keyed;
+  keyed.fake.script.Sysop(" ", 500);
+  const std::int64_t keyedStart = keyed.fake.clock.nowMs();
+  ExitCodeOf([&] { lintrove::ReportErrorAndAbort(keyed.door, 53, 0); });
+  EXPECT_EQ(keyed.fake.clock.nowMs() - keyedStart, 500);
+}
+
+// An orderly end: a remote caller whose DORINFO1.DEF was read at start.
+class EndSessionTest : public ::testing::Test {
+ protected:
+  EndSessionTest() {
+    fixture.PresetRemoteAnsi();
+    fixture.session.doorName = "Velmorathane";
+    fixture.session.bbsName = "  My BBS ";
+    fixture.session.commandLine = "LNTROV.CFG";
+    dropFile = cwd.dir().Write("DORINFO1.DEF",
+                               "My BBS\r\nJohn\r\nSysop\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJANE\r\nCALLER\r\n"
+                               "Springfield\r\n1\r\n50\r\n45\r\n0\r\n");
+    fixture.session.dropFilePath = dropFile;
+    lintrove::ReadDropFile(fixture.door, lintrove::DropFileKind::DorinfoDef);
+    fixture.session.dropFileKind = lintrove::DropFileKind::DorinfoDef;
+    // The writer's file comes back only if EndSession writes it.
+    std::filesystem::remove(dropFile);
+  }
+
+  int End(const std::string& mode) {
+    return ExitCodeOf([&] { lintrove::EndSession(fixture.door, mode); });
+  }
+  // The caller's screen as plain rows, right blanks trimmed.
+  std::vector<std::string> CallerRows() {
+    platform::ScreenModel screen = fixture.CallerScreen();
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(lintrove::TrimRight(screen.RowText(row)));
+    return rows;
+  }
+  bool CallerShows(const std::string& row) {
+    for (const std::string& shown : CallerRows()) {
+      if (shown == row) return true;
+    }
+    return false;
+  }
+
+  endingtest::InTempDirectory cwd;
+  testsupport::DoorFixture fixture;
+  std::string dropFile;
+};
+
+TEST_F(EndSessionTest, FarewellLinesAreCentredForAnAnsiCaller) {
+  EXPECT_EQ(End("Y"), 0);
+  // Centred by the output routine: column (80 - visible length) / 2, rounded down.
+  EXPECT_TRUE(CallerShows(std::string(23, ' ') + "Thank you for using Velmorathane"));
+  EXPECT_TRUE(CallerShows(std::string(22, ' ') + "Please wait while My BBS reloads."));
+  const platform::ScreenModel screen = fixture.CallerScreen();
+  int thanksRow = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (screen.Text(row, 24, 4) == "Than") thanksRow = row;
+  }
+  ASSERT_GT(thanksRow, 0);
+  EXPECT_EQ(screen.At(thanksRow, 24).attr, 0x0E);           // yellow
+  EXPECT_EQ(screen.At(thanksRow, 44).attr, 0x0C);           // the door name in the "^" colour
+  EXPECT_EQ(screen.At(thanksRow + 2, 23).attr, 0x0B);       // bright cyan
+  EXPECT_EQ(screen.At(thanksRow + 2, 23 + 18).attr, 0x0D);  // the BBS name in the "|" colour
+  EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
+  EXPECT_FALSE(fixture.fake.line.IsOpen());
+}
+
+TEST_F(EndSessionTest, WithoutAnsiFarewellLinesArePaddedFromTheMeasuredLength) {
+  struct Case {
+    std::string doorName;
+    std::string bbsName;
+    std::size_t thanksPad, reloadsPad;
+  };
+  const Case cases[] = {
+      {"Velmorathane", "  My BBS ", 24, 24},          // lengths 32 -> 24 and 33 -> 23.5 -> 24
+      {"Velmorathane 33", "The Castle", 22, 22},      // 35 -> 22.5 -> 22 and 37 -> 21.5 -> 22
+      {"V", "Vellingrad Online BBS", 30, 16},         // 21 -> 29.5 -> 30 and 48 -> 16
+      {std::string(57, 'N'), std::string(51, 'B'), 2, 1},  // 77 -> 1.5 -> 2 and 78 -> 1
+      {std::string(59, 'N'), std::string(70, 'B'), 1, 1},  // 79 and 97: measured as 78
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doorName);
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.ansiMode = 0;
+    door.session.doorName = c.doorName;
+    door.session.bbsName = c.bbsName;
+    door.session.dropFileKind = lintrove::DropFileKind::GtuserBbs;  // nothing to write
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::EndSession(door.door, "Y"); }), 0);
+    const std::string thanks = "Thank you for using " + c.doorName;
+    const std::string reloads = "Please wait while " + lintrove::Trim(c.bbsName) + " reloads.";
+    EXPECT_NE(door.Sent().find(std::string(c.thanksPad, ' ') + thanks), std::string::npos) << door.Sent();
+    EXPECT_EQ(door.Sent().find(std::string(c.thanksPad + 1, ' ') + thanks), std::string::npos);
+    EXPECT_NE(door.Sent().find(std::string(c.reloadsPad, ' ') + reloads), std::string::npos);
+    EXPECT_EQ(door.Sent().find(std::string(c.reloadsPad + 1, ' ') + reloads), std::string::npos);
+    EXPECT_EQ(door.Sent().find('\x1b'), std::string::npos);  // plain text only
+  }
+}
+
+TEST_F(EndSessionTest, SilentEndWritesTheDropFileWithoutFarewell) {
+  for (const char* mode : {"N", "n"}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove(dropFile);
+    fixture.TakeSent();
+    EXPECT_EQ(End(mode), 0);
+    EXPECT_EQ(fixture.Sent().find("Thank you"), std::string::npos);
+    EXPECT_EQ(fixture.Sent().find("reloads"), std::string::npos);
+    EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
+  }
+}
+
+TEST_F(EndSessionTest, ModeIsComparedWithoutCase) {
+  EXPECT_EQ(End("y"), 0);
+  EXPECT_NE(fixture.Sent().find("Thank you for using "), std::string::npos);
+}
+
+TEST_F(EndSessionTest, ClosesTheLineWithTheCarrierWatchOff) {
+  fixture.door.serial.carrierWatch = true;
+  EXPECT_EQ(End("N"), 0);
+  EXPECT_FALSE(fixture.door.serial.carrierWatch);
+  EXPECT_EQ(fixture.fake.line.closeCount(), 1);
+}
+
+TEST_F(EndSessionTest, LocalStartReturnsToDosAndWritesNothing) {
+  fixture.PresetLocal();
+  fixture.fake.line.Close();
+  const int closesBefore = fixture.fake.line.closeCount();
+  fixture.session.localMode = 1;
+  fixture.session.commandLine = "lntrov.cfg local";
+  EXPECT_EQ(End("Y"), 0);
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row) {
+    shown |= lintrove::TrimRight(fixture.LocalScreen().RowText(row)) == "Returning you to DOS";
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(cwd.Exists("DORINFO1.DEF"));
+  EXPECT_EQ(fixture.Sent().find("Thank you"), std::string::npos);
+  EXPECT_EQ(fixture.fake.line.closeCount(), closesBefore);
+}
+
+TEST_F(EndSessionTest, KindWithoutAWriterShowsTheBannerAndWaitsFourSeconds) {
+  fixture.session.dropFileKind = lintrove::DropFileKind::None;
+  const std::int64_t before = fixture.fake.clock.nowMs();
+  EXPECT_EQ(End("N"), 0);
+  EXPECT_EQ(fixture.LocalScreen().Text(20, 20, 27), "Error writing System File!!");
+  EXPECT_EQ(fixture.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));
+  EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(4 * 18));
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+}
+
+TEST_F(EndSessionTest, GtuserBbsWritesNothingAndNeedsNoBanner) {
+  fixture.session.dropFileKind = lintrove::DropFileKind::GtuserBbs;
+  EXPECT_EQ(End("N"), 0);
+  EXPECT_EQ(fixture.LocalScreen().RowText(20).find("Error writing"), std::string::npos);
+  EXPECT_FALSE(cwd.Exists("DORINFO1.DEF"));
+}
+
+TEST_F(EndSessionTest, CarrierLossShowsItsNoticeLocallyAndEndsSilently) {
+  fixture.fake.line.LoseCarrier();
+  fixture.door.serial.carrierWatch = true;
+  EXPECT_EQ(ExitCodeOf([&] { lintrove::HandleCarrierLoss(fixture.door); }), 0);
+  const platform::ScreenModel& screen = fixture.LocalScreen();
+  EXPECT_EQ(screen.Text(10, 20, 34), "Carrier lost ... Loading   My BBS ");
+  EXPECT_EQ(screen.At(10, 20).attr, 0x0C);
+  EXPECT_EQ(screen.At(10, 37).attr, 0x0B);
+  EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
+  EXPECT_EQ(fixture.Sent().find("Thank you"), std::string::npos);
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+}
+
+TEST_F(EndSessionTest, CarrierLossWithTheLocalDisplayOffShowsNothing) {
+  fixture.session.localDisplay = 0;
+  fixture.fake.line.LoseCarrier();
+  EXPECT_EQ(ExitCodeOf([&] { lintrove::HandleCarrierLoss(fixture.door); }), 0);
+  EXPECT_EQ(fixture.LocalScreen().RowText(10).find("Carrier lost"), std::string::npos);
+  EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
 }
 
 }  // namespace

@@ -208,6 +208,22 @@ TEST_F(PlayTest, TheCrownEndsThePlayAtOnce) {
   EXPECT_EQ(play_.CountSent("QUESTION 2?"), 0u);
 }
 
+TEST_F(PlayTest, ALostCarrierMidPlayStoresNothingSoTheCallerMayPlayAgainToday) {
+  play_.WriteQuestions(20);
+  play_.AddPlayer("John Smith", "2000", "600", "Peasant", "N", "12-20-2026");
+  const std::string before = play_.Players();
+  play_.StartPlay();
+  play_.Type("answer 1");
+  play_.Type("answer 2");
+  play_.door.fake.script.DropCarrier();
+  EXPECT_THROW(AskQuestion(play_.game), lintrove::SessionOver);
+  EXPECT_EQ(s_.playerGold, 4000.0F) << "two answers were paid in memory";
+  EXPECT_EQ(play_.Players(), before);
+  FindOrCreatePlayer(play_.game);
+  PlayedToday(play_.game);
+  EXPECT_FALSE(s_.playedToday);
+}
+
 // Three missed questions pay the reigning King 150 gold and 75 experience when
 // the play ends by QUIT or with the day's last question; his open King's-list
 // entry follows only in a run with a right answer.

@@ -21,6 +21,14 @@ int FakeLine::ReadChar() {
 bool FakeLine::Send(std::string_view bytes) {
   if (carrierLost_) return false;
   sent_.append(bytes);
+  if (!answerRequest_.empty() && bytes.find(answerRequest_) != std::string_view::npos) {
+    if (answerIgnored_ > 0) {
+      --answerIgnored_;
+    } else {
+      pending_.append(answerReply_);
+      answerRequest_.clear();
+    }
+  }
   return true;
 }
 

@@ -76,6 +76,13 @@ class FakeLine : public Line {
   void Deliver(std::string_view bytes) { pending_.append(bytes); }
   void LoseCarrier() { carrierLost_ = true; }
   void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
+  // A terminal that answers a query: the first send containing request after
+  // `ignored` such sends is answered with reply, as if it had arrived at once.
+  void AnswerRequest(std::string_view request, std::string_view reply, int ignored = 0) {
+    answerRequest_ = request;
+    answerReply_ = reply;
+    answerIgnored_ = ignored;
+  }
   // Everything sent to the caller since the start (or the last TakeSent).
   const std::string& sent() const { return sent_; }
   std::string TakeSent() { std::string s; s.swap(sent_); return s; }
@@ -93,6 +100,9 @@ class FakeLine : public Line {
   bool dtr_ = false;
   std::string pending_;
   std::string sent_;
+  std::string answerRequest_;
+  std::string answerReply_;
+  int answerIgnored_ = 0;
   LineOpenRequest lastOpen_;
   int openCount_ = 0;
   int closeCount_ = 0;
