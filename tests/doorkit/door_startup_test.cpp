@@ -11,6 +11,7 @@
 
 #include "ending_helpers.h"
 #include "doorkit/serial_port.h"
+#include "doorkit/session_end.h"
 #include "doorkit/text_utils.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
@@ -243,14 +244,30 @@ TEST_F(DoorStartupTest, TokensInTheDropFilePathAreReplacedAndTheCaseIsKept) {
 }
 
 TEST_F(DoorStartupTest, ConnectSpeedLocalMakesALocalSessionWithoutOpeningTheLine) {
-  const std::string drop = Write("DORINFO1.DEF", Dorinfo("LOCAL"));
-  Write("LNTROV.CFG", Configuration(drop));
-  CommandTail("LNTROV.CFG");
-  EXPECT_EQ(Start(), -1);
-  EXPECT_EQ(fixture.session.connectSpeed, "LOCAL");
-  EXPECT_EQ(fixture.session.localMode, 1);
-  EXPECT_EQ(fixture.fake.line.openCount(), 0);
-  EXPECT_FALSE(fixture.door.serial.carrierWatch);
+  struct Case {
+    const char* name;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"DORINFO1.DEF", Dorinfo("LOCAL")},
+      {"DOOR.SYS", "local\r\n19200\r\n8\r\n1\r\n19200\r\nY\r\nN\r\nN\r\nN\r\nJANE CALLER\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    own.dir().Write("LNTROV.CFG", Configuration(own.dir().Write(c.name, c.contents)));
+    door.fake.environment.commandTail = "LNTROV.CFG /FD";
+    EXPECT_EQ(ExitCodeOf([&] {
+                lintrove::DoorStartup(door.door);
+                throw lintrove::SessionOver{-1};
+              }),
+              -1);
+    EXPECT_EQ(door.session.connectSpeed, "LOCAL");
+    EXPECT_EQ(door.session.localMode, 1);
+    EXPECT_EQ(door.fake.line.openCount(), 0);
+    EXPECT_FALSE(door.door.serial.carrierWatch);
+  }
 }
 
 TEST_F(DoorStartupTest, LocalSwitchAnywhereStartsALocalSessionWithoutReadingAnything) {
@@ -269,6 +286,10 @@ TEST_F(DoorStartupTest, LocalSwitchAnywhereStartsALocalSessionWithoutReadingAnyt
     EXPECT_EQ(door.session.dropFileKind, lintrove::DropFileKind::None);
     EXPECT_EQ(door.session.commandLine, tail);
     EXPECT_EQ(door.fake.line.openCount(), 0);
+    // Its end knows it was started with the switch, wherever the switch stood.
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::EndSession(door.door, "Y"); }), 0);
+    EXPECT_EQ(TrimRight(door.LocalScreen().RowText(door.LocalScreen().cursorRow() - 1)), "Returning you to DOS");
+    EXPECT_EQ(door.LocalScreen().RowText(20).find("Error writing"), std::string::npos);
     EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
   }
 }
@@ -389,6 +410,52 @@ TEST_F(DoorStartupTest, DropFileNamesChooseTheirKind) {
     const std::string path = Write("K.CFG", Configuration(c.path));
     EXPECT_EQ(lintrove::ReadConfigurationFile(fixture.door, path), c.kind);
     EXPECT_EQ(fixture.session.dropFilePath, c.path);
+  }
+}
+
+TEST_F(DoorStartupTest, FirstNameIsTakenFromTheFullNameWhenTheDropFileHasNone) {
+  struct Case {
+    const char* fullName;
+    const char* firstName;
+  };
+  const Case cases[] = {{"JANE Q CALLER", "JANE"}, {"JANE CALLER", "JANE"}, {"SYSOP", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullName);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    // A short DOOR.SYS: the lines it lacks count as empty.
+    const std::string drop =
+        own.dir().Write("DOOR.SYS", std::string("COM1:\r\n2400\r\n8\r\n1\r\n2400\r\nY\r\nN\r\nN\r\nN\r\n") +
+                                        c.fullName + "\r\n");
+    own.dir().Write("LNTROV.CFG", Configuration(drop));
+    door.fake.environment.commandTail = "LNTROV.CFG";
+    EXPECT_EQ(ExitCodeOf([&] {
+                lintrove::DoorStartup(door.door);
+                throw lintrove::SessionOver{-1};
+              }),
+              -1);
+    EXPECT_EQ(door.session.userFullName, c.fullName);
+    EXPECT_EQ(door.session.userFirstName, c.firstName);
+  }
+}
+
+TEST_F(DoorStartupTest, MissingDropFileIsReportedWithItsReadersLocation) {
+  struct Case {
+    const char* name;
+    const char* location;
+  };
+  const Case cases[] = {{"DORINFO1.DEF", " 40"}, {"DOOR.SYS", " 30"}, {"CALLINFO.BBS", " 20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    own.dir().Write("LNTROV.CFG", Configuration(own.dir().File(c.name)));
+    door.fake.environment.commandTail = "LNTROV.CFG /FD";
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::DoorStartup(door.door); }), 1);
+    EXPECT_EQ(own.dir().Read("LNTROV.ERR"), std::string("Lintrove: ERROR #  53  in Line") + c.location +
+                                                "  ON 12-23-2026 AT " + platform::TimeText(door.fake.clock.Now()) +
+                                                "\r\n");
+    EXPECT_EQ(door.fake.line.openCount(), 0);
   }
 }
 

@@ -49,6 +49,12 @@ TEST(SortByGold, RanksHighestGoldFirstAndKeepsTheProceduresOrderOfEqualKeys) {
        {{"P1", "10"}, {"P2", "90"}, {"P3", "30"}, {"P4", "70"}, {"P5", "50"}, {"P6", "20"}, {"P7", "100"},
         {"P8", "40"}, {"P9", "80"}, {"P10", "60"}},
        {"P7", "P2", "P9", "P4", "P10", "P5", "P8", "P3", "P6", "P1"}},
+      // Ten lines with ties: only the gaps 7, 3, 1 leave this order (halving gaps
+      // 5, 2, 1, a single gap of 1 or a stable sort each order the ties otherwise).
+      {"ties among ten lines",
+       {{"P1", "10"}, {"P2", "30"}, {"P3", "10"}, {"P4", "10"}, {"P5", "10"}, {"P6", "20"}, {"P7", "20"},
+        {"P8", "10"}, {"P9", "20"}, {"P10", "30"}},
+       {"P2", "P10", "P7", "P6", "P9", "P1", "P5", "P4", "P8", "P3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -178,9 +178,14 @@ TEST_F(KingScreensTest, GreetingShowsTheRecordsAmountsUnlessCrownedInThisRun) {
     door.fake.script.Caller("\r");
     ShowKingGreeting(game);
     platform::ScreenModel screen = door.CallerScreen();
-    EXPECT_EQ(screen.Text(7, 32, 36), "You do not need to answer anymore of");
-    EXPECT_EQ(screen.At(7, 32).attr, Attr(14, 7));
-    EXPECT_EQ(screen.Text(12, 32, 35), "question wrong.  You currently have");
+    const std::string lines[] = {"You do not need to answer anymore of", "my questions.  You are currently the",
+                                 "King of Vellingrad.  You still will",  "collect gold pieces and experience",
+                                 "points if another player answers a",   "question wrong.  You currently have"};
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(lines[i]);
+      EXPECT_EQ(screen.Text(7 + i, 32, static_cast<int>(lines[i].size())), lines[i]);
+      EXPECT_EQ(screen.At(7 + i, 32).attr, Attr(14, 7));
+    }
     EXPECT_EQ(screen.Text(14, 41, 12), "Gold Pieces:");
     EXPECT_EQ(screen.At(14, 41).attr, Attr(4, 7));
     EXPECT_EQ(screen.Text(15, 41, 12), "Experience.:");

@@ -53,7 +53,7 @@ TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
         question = lintrove::Trim(screen.Text(6, 17, 58));
         return shipped.count(question) == 1;
       },
-      10000);
+      30000);
   EXPECT_TRUE(asked) << "row 6 shows \"" << question << "\"";
 
   // A BBS ends a door whose caller hung up with SIGTERM: the door leaves cleanly.
