@@ -105,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t sideLength = (data[1] | (data[2] << 8)) % 1024;
   std::size_t userLength = (data[3] | (data[4] << 8)) % 8192;
   Take(data, size, 5);
-  const char* bytes = reinterpret_cast<const char*>(data);
-  std::string side(bytes, Take(data, size, sideLength));
-  bytes = reinterpret_cast<const char*>(data);
-  std::string userFile(bytes, Take(data, size, userLength));
-  std::string dropFile(reinterpret_cast<const char*>(data), size);
+  const std::uint8_t* start = data;
+  std::string side(start, start + Take(data, size, sideLength));
+  start = data;
+  std::string userFile(start, start + Take(data, size, userLength));
+  std::string dropFile(data, data + size);
 
   std::string usersPath = Write("USERS", userFile);
   std::string pcboardDat;

@@ -133,6 +133,16 @@ TEST_F(PcboardSysTest, PcbdatVariableNamesPcboardDat) {
   EXPECT_EQ(session.pcboardDatPath, PathOf("PCBOARD.DAT")) << "an empty PCBDAT is not used";
 }
 
+// DOS ignores trailing blanks in a file name; a hand-edited line 29 may have them.
+TEST_F(PcboardSysTest, TrailingBlanksAfterTheUserFilePathAreDropped) {
+  Place("USERS", userFile);
+  Place("PCBOARD.DAT", pcb::PcboardDat(PathOf("USERS") + "   ", "0"));
+  Place("PCBOARD.SYS", pcboardSys);
+  ReadIt();
+  EXPECT_EQ(session.usersFilePath, PathOf("USERS"));
+  EXPECT_EQ(session.userCity, "TARROW FALLS, OH");
+}
+
 TEST_F(PcboardSysTest, LowerCaseFilesAreFound) {
   Place("users", userFile);
   Place("pcboard.dat", pcb::PcboardDat(PathOf("users"), "0"));
