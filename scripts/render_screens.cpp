@@ -11,6 +11,7 @@
 
 #include "doorkit/display_text.h"
 #include "game/game.h"
+#include "game/king.h"
 #include "game/screens/screens.h"
 #include "support/door_fixture.h"
 
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
       {"instructions-2", {"\r", "E"}, velmorathane::ShowInstructions},
       {"instructions-3", {"\r", "\r", "\r"}, velmorathane::ShowInstructions},
       {"story", {"\r"}, velmorathane::ShowStory},
+      // The wizard as the King screens use him, with their text over the panel.
+      {"king-greeting", {"\r"},
+       [](velmorathane::Game& game) {
+         game.state.goldText = "40123";
+         game.state.experienceText = "15250";
+         velmorathane::ShowKingGreeting(game);
+       }},
   };
   int failures = 0;
   for (const Picture& picture : pictures) {
