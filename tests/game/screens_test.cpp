@@ -233,6 +233,8 @@ TEST_F(ArtScreen, PanelsLookRaised) {
 
 TEST_F(ArtScreen, TitleRowShowsTheSpacedNameAndTheVersion) {
   const platform::ScreenModel screen = Draw(DrawTitleArt);
+  // The first row clears the screen to black before anything else.
+  EXPECT_EQ(fixture_.Sent().rfind("\x1b[1;1f\x1b[0;31;47m\x1b[40m\x1b[2J", 0), 0u);
   EXPECT_EQ(screen.Text(1, 7, 25), " V e l m o r a t h a n e ");
   for (int col = 8; col < 8 + 23; ++col) EXPECT_EQ(screen.At(1, col).attr, Attr(kWhite)) << col;
   EXPECT_EQ(screen.Text(1, 53, 19), "V e r s i o n   3.3");
