@@ -3,6 +3,7 @@
 # the door runs on a pseudo-terminal as the sysop's terminal, is shown the
 # title, the menu and a question, and is then ended with the sysop's F8.
 #   bench/measure_memory.sh [build-directory]     (default: build)
+# MEMORY_TRANSCRIPT=file keeps what the door showed, to check the run went as planned.
 # Needs /usr/bin/time (apt-get install time) and python3 for the pseudo-terminal.
 set -eu
 
@@ -28,10 +29,11 @@ else
 fi
 
 cd "$work"
-python3 - "$door" "$work/time.txt" <<'PY'
+python3 - "$door" "$work/time.txt" "${MEMORY_TRANSCRIPT:-}" <<'PY'
 import os, pty, select, sys, time
 
-door, report = sys.argv[1], sys.argv[2]
+door, report, transcript = sys.argv[1], sys.argv[2], sys.argv[3]
+shown = bytearray()
 pid, fd = pty.fork()
 if pid == 0:
     os.environ["TERM"] = "xterm"
@@ -43,8 +45,10 @@ def pump(seconds):
         r, _, _ = select.select([fd], [], [], 0.1)
         if r:
             try:
-                if not os.read(fd, 65536):
+                data = os.read(fd, 65536)
+                if not data:
                     return False
+                shown.extend(data)
             except OSError:
                 return False
     return True
@@ -67,6 +71,9 @@ try:
 except ProcessLookupError:
     pass
 os.waitpid(pid, 0)
+if transcript:
+    with open(transcript, "wb") as f:
+        f.write(shown)
 PY
 
 if [ ! -s "$work/time.txt" ]; then

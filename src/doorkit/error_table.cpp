@@ -124,6 +124,9 @@ std::int16_t ErrorNumberFor(const std::exception_ptr& error) {
     return fault.number;
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
+  } catch (const std::filesystem::filesystem_error& fault) {
+    if (fault.code() == std::errc::no_such_file_or_directory) return NumberForMissing(fault.path1().string());
+    return ErrorNumberForErrno(fault.code().value());
   } catch (const std::system_error& fault) {
     if (fault.code().category() == std::generic_category() || fault.code().category() == std::system_category()) {
       return ErrorNumberForErrno(fault.code().value());

@@ -215,6 +215,9 @@ TEST_F(DoorStartupTest, RemoteSessionReadsTheDropFileAndOpensTheLineWithTheCarri
   EXPECT_EQ(s.spaceChar, " ");
   EXPECT_EQ(s.doorStartMinute, 10 * 60 + 15);
   EXPECT_EQ(s.lastActivity, 10 * 3600 + 15 * 60);
+  // The first status update did the first time accounting and drew the status rows.
+  EXPECT_EQ(s.minutesLeft, 45);
+  EXPECT_NE(TrimRight(Local().RowText(24)), "");
   EXPECT_EQ(s.cursorRow, Local().cursorRow());
   EXPECT_EQ(s.cursorCol, Local().cursorCol());
   EXPECT_EQ(fixture.fake.line.openCount(), 1);

@@ -120,6 +120,11 @@ TEST_F(ErrorNumberForFiles, DirectoryReadAsAFileIsPathFileAccessError) {
   EXPECT_EQ(NumberOfFailure([&] { platform::ReadFile(dir.File("SUBDIR")); }), 75);
 }
 
+TEST_F(ErrorNumberForFiles, FileSystemLibraryFailuresAreMappedTheSameWay) {
+  EXPECT_EQ(NumberOfFailure([&] { std::filesystem::resize_file(dir.path() / "ABSENT.DAT", 0); }), 53);
+  EXPECT_EQ(NumberOfFailure([&] { std::filesystem::resize_file(dir.path() / "NODIR" / "ABSENT.DAT", 0); }), 76);
+}
+
 TEST(ErrorNumberFor, KitFaultsKeepTheirNumberAndOtherFaultsHaveTheirOwn) {
   auto numberOf = [](auto fault) { return ErrorNumberFor(std::make_exception_ptr(fault)); };
   EXPECT_EQ(numberOf(lintrove::DoorFault{62, "past the end"}), 62);

@@ -293,6 +293,22 @@ TEST(InputField, TimesOutWithMinusOneAndNoLineEnd) {
   }
 }
 
+// The waits end on the second the time-out is reached, wherever in its second
+// the call began: the last wait is cut short instead of overshooting.
+TEST(InputField, TimeOutEndsOnTheDueSecondFromAnyStartWithinASecond) {
+  for (int startMs : {0, 50, 950, 999}) {
+    SCOPED_TRACE(startMs);
+    DoorFixture f;
+    f.fake.clock.Set({2026, 12, 23, 10, 15, 1, startMs});
+    f.PresetRemoteAnsi();
+    const std::int64_t start = f.fake.clock.nowMs();
+    InputField(f.door, 0, 3, 10, 0, 0, "", 11, 0, 0, 0, 1);
+    EXPECT_EQ(f.session.inputText, "-1");
+    // Entry in second 1: the time-out is passed at the start of second 5.
+    EXPECT_EQ(f.fake.clock.nowMs() - start, 4000 - startMs);
+  }
+}
+
 TEST(InputField, TimeOutCountsFromEntryNotFromTheLastKey) {
   InputDoor f;
   f.fake.script.Caller("a", 4000).Caller("b", 4000);

@@ -39,6 +39,11 @@ TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
   ASSERT_TRUE(door.WaitForText("ENTER", 30000)) << "no title prompt";
   door.Send("\r");
   ASSERT_TRUE(door.WaitForText("Make your selection", 30000)) << "no main menu";
+  // The menu clears the type-ahead once it is drawn and then puts the cursor in
+  // its key box (the prompt of its key field puts the cursor at row 17, column
+  // 51): a key typed before that is lost.
+  auto inKeyBox = [](const platform::ScreenModel& s) { return s.cursorRow() == 17 && s.cursorCol() == 51; };
+  ASSERT_TRUE(door.WaitForScreen(inKeyBox, 30000)) << "main menu not waiting for a key";
   door.Send("P");
   ASSERT_TRUE(door.WaitForText("Hint....:", 30000)) << "no game board";
   std::set<std::string> shipped = ShippedQuestions();

@@ -146,12 +146,13 @@ bool SerialBackend::Open(const LineOpenRequest& request) {
   settings_ = t;
   fd_ = fd;
   modemLines_ = true;
+  dtrWanted_ = true;
   RaiseModemLines();
   return true;
 }
 
 void SerialBackend::RaiseModemLines() {
-  int bits = TIOCM_DTR | TIOCM_RTS;
+  int bits = TIOCM_RTS | (dtrWanted_ ? TIOCM_DTR : 0);
   if (::ioctl(fd_, TIOCMBIS, &bits) != 0 && (errno == ENOTTY || errno == EINVAL)) modemLines_ = false;
 }
 
@@ -186,6 +187,7 @@ bool SerialBackend::CarrierDetected() {
 }
 
 void SerialBackend::SetDtr(bool on) {
+  dtrWanted_ = on;
   if (fd_ < 0 || !modemLines_) return;
   int bits = TIOCM_DTR;
   ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits);

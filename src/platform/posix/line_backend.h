@@ -106,6 +106,7 @@ class SerialBackend : public LineBackend {
   Environment& environment_;
   int fd_ = -1;
   bool modemLines_ = true;
+  bool dtrWanted_ = true;  // a refresh raises DTR only while the kit wants it up
   termios settings_{};
   HeldSettings held_;
 };
