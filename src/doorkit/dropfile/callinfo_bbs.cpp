@@ -63,7 +63,8 @@ void ReadCallinfoBbs(Door& door, const std::string& path) {
   ApplyPortRule(s);
   s.birthDate = file.Line(30);
   s.nodeNumber = 1;
-  if (!file.Line(31).empty()) s.portSpeed = file.Line(31);
+  // An empty line gives no port speed: the port then runs at the connect speed.
+  s.portSpeed = file.Line(31).empty() ? s.connectSpeed : file.Line(31);
   if (file.Line(33).find("MNP") != std::string::npos) s.errorCorrecting = kTrue;
   if (!file.Line(35).empty()) s.nodeNumber = std::max<std::int16_t>(file.Number16(35), 1);
   s.localDisplay = kTrue;

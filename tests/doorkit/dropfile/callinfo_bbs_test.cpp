@@ -107,10 +107,34 @@ TEST_F(CallinfoBbsTest, NodeLine) {
   }
 }
 
-TEST_F(CallinfoBbsTest, EmptyPortSpeedLineKeepsThePortSpeed) {
-  session.portSpeed = "57600";
-  ReadFrom("CALLINFO.BBS", WithLine(31, ""));
-  EXPECT_EQ(session.portSpeed, "57600");
+// An empty line 31 gives no port speed: the port runs at the connect speed, as
+// the line-2 code, line 28 or the port line left it.
+TEST_F(CallinfoBbsTest, EmptyPortSpeedLineGivesTheConnectSpeed) {
+  struct Case {
+    const char* name;
+    std::size_t line;
+    const char* text;
+    const char* portSpeed;
+  };
+  const Case cases[] = {
+      {"speed code 3", 2, "3", "9600"},
+      {"speed code 5", 2, "5", "LOCAL"},
+      {"line 28 LOCAL", 28, "LOCAL", "LOCAL"},
+      {"port COM0:", 29, "COM0:", "LOCAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session = lintrove::DoorSession{};
+    session.portSpeed = "57600";
+    std::vector<std::string> lines = CrlfLines(WithLine(31, ""));
+    lines.pop_back();
+    lines[c.line - 1] = c.text;
+    ReadFrom("CALLINFO.BBS", JoinCrlf(lines));
+    EXPECT_EQ(session.portSpeed, c.portSpeed);
+    session.minutesLeft = 1;
+    lintrove::WriteDropFile(door);
+    EXPECT_EQ(LineOf(Read("CALLINFO.BBS"), 31), c.portSpeed);
+  }
 }
 
 TEST_F(CallinfoBbsTest, ErrorCorrectionOnlyWithMnp) {
