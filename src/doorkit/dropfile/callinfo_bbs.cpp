@@ -41,6 +41,8 @@ void ReadCallinfoBbs(Door& door, const std::string& path) {
   s.minutesUsed = file.Number16(9);
   s.logonTimeText = Trim(Left(file.Line(11), 5));
   ApplyLogonTimeRule(s);
+  // No logon time in the file: the logon is now, not midnight.
+  if (s.logonTimeText.empty()) LogonTimeFromNow(door);
   s.filesToday = file.Number32(13);
   s.downloadKLimit = file.Number32(14);
   s.downloadKToday = file.Number32(15);

@@ -137,6 +137,25 @@ TEST_F(CallinfoBbsTest, EmptyPortSpeedLineGivesTheConnectSpeed) {
   }
 }
 
+// Without a logon time on line 11 the logon is taken as now (the fake clock
+// stands at 10:15:00), so the minutes since logon are not counted from midnight.
+TEST_F(CallinfoBbsTest, LogonTimeFromTheClockWhenLine11IsEmpty) {
+  std::vector<std::string> lines = CrlfLines(Fixture("CALLINFO.BBS"));
+  lines.pop_back();
+  std::vector<std::string> tenLines(lines.begin(), lines.begin() + 10);
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty line 11", WithLine(11, "")},
+      {"ten-line file", JoinCrlf(tenLines)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    session = lintrove::DoorSession{};
+    ReadFrom("CALLINFO.BBS", bytes);
+    EXPECT_EQ(session.logonTimeText, "10:15");
+    EXPECT_EQ(session.logonMinute, 615);
+  }
+}
+
 TEST_F(CallinfoBbsTest, ErrorCorrectionOnlyWithMnp) {
   const std::pair<const char*, int> cases[] = {{"MNP5", -1}, {"V42/MNP", -1}, {"V42BIS", 0}, {"mnp", 0}};
   for (const auto& [line33, flag] : cases) {

@@ -43,6 +43,18 @@ TEST_F(UserinfoDatTest, ReadsDoorSysFirstThenOverwritesWithItsOwnLines) {
   EXPECT_EQ(session.dropFileLines[3], "ANSI");
 }
 
+// An empty line 6 gives no logon time: the one DOOR.SYS gave stays.
+TEST_F(UserinfoDatTest, EmptyLogonLineKeepsTheDoorSysLogonTime) {
+  Place("DOOR.SYS", Fixture("DOOR.SYS"));  // line 44: 10:03
+  std::vector<std::string> lines = CrlfLines(Fixture("USERINFO.DAT"));
+  lines.pop_back();
+  lines[5] = "";
+  ReadFrom("USERINFO.DAT", JoinCrlf(lines));
+  EXPECT_EQ(session.logonTimeText, "10:03");
+  EXPECT_EQ(session.logonMinute, 603);
+  EXPECT_EQ(session.dropFileLines.at(6), "") << "the line itself is given back as read";
+}
+
 TEST_F(UserinfoDatTest, RoundTripWritesUserinfoOnlyWithTheSameBytes) {
   std::string doorSys = Fixture("DOOR.SYS");
   Place("DOOR.SYS", doorSys);
