@@ -36,6 +36,21 @@ bool HandedOver(int argc, char** argv) {
   return tail.find("/FD") != std::string::npos;
 }
 
+// A closed standard descriptor would be taken by the next file opened (the
+// sysop's terminal, say), which would then be mistaken for the caller's line.
+// Closed ones get /dev/null, as a door started without them reads nothing and
+// writes nowhere.
+void OccupyClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1) continue;
+    int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
 // Standard error may be the caller's line too; in a remote session nothing may
 // reach it, so it goes nowhere.
 void SilenceStandardError() {
@@ -49,6 +64,7 @@ void SilenceStandardError() {
 
 int main(int argc, char** argv) {
   namespace posix = platform::posix;
+  OccupyClosedStandardDescriptors();
   posix::InstallSignalHandlers();
   const bool remote = HandedOver(argc, argv);
   if (remote) SilenceStandardError();

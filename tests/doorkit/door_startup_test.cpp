@@ -356,6 +356,7 @@ TEST_F(DoorStartupTest, EmptyCommandLineRefusesWithoutWritingAnything) {
 TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingWritten) {
   Write("LNTROV.CFG", Configuration(cwd.dir().File("CHAIN.TXT")));
   CommandTail("LNTROV.CFG");
+  const std::int64_t before = fixture.fake.clock.nowMs();
   EXPECT_EQ(Start(), 1);
   std::string screen;
   for (int row = 1; row <= 23; ++row) screen += TrimRight(Local().RowText(row)) + "\n";
@@ -365,6 +366,7 @@ TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingW
             std::string::npos)
       << screen;
   EXPECT_GE(fixture.fake.console.beeps(), 1);
+  EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(3 * 18));
   EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
   EXPECT_FALSE(cwd.Exists("CHAIN.TXT"));
   EXPECT_EQ(fixture.fake.line.openCount(), 0);
@@ -407,6 +409,12 @@ TEST_F(DoorStartupTest, DropFileNamesChooseTheirKind) {
   const Case cases[] = {
       {"/bbs/DORINFO1.DEF", K::DorinfoDef}, {"/bbs/dorinfo3.def", K::DorinfoDef}, {"/bbs/Door.Sys", K::DoorSys},
       {"/bbs/PCBOARD.SYS", K::PcboardSys},  {"/bbs/USERINFO.DAT", K::UserinfoDat}, {"/bbs/CHAIN.TXT", std::nullopt},
+      {"/bbs/USERS.SYS", K::UsersSys},      {"/bbs/CALLINFO.BBS", K::CallinfoBbs},  {"/bbs/SFDOORS.DAT", K::SfdoorsDat},
+      {"/bbs/GTUSER.BBS", K::GtuserBbs},    {"/bbs/TRIBBS.SYS", K::TribbsSys},
+      // DORINFO counts only inside the last twelve characters; the others only at the end.
+      {"DORINFO", K::DorinfoDef},           {"/bbs/XDORINFO.TXT", K::DorinfoDef},
+      {"/bbs/DORINFO/CHAIN.TXT", std::nullopt}, {"/bbs/DORINFO1.DEF.OLD", std::nullopt},
+      {"/bbs/DOOR.SYS.BAK", std::nullopt},  {"/bbs/DOOR.SYS/", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

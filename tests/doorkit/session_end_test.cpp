@@ -338,6 +338,33 @@ TEST_F(EndSessionTest, GtuserBbsWritesNothingAndNeedsNoBanner) {
   EXPECT_FALSE(cwd.Exists("DORINFO1.DEF"));
 }
 
+// Only kinds 5 and 9 have nothing to write; every kind outside the table,
+// whatever its number, gets the banner and its four seconds.
+TEST(EndSessionKinds, KindsOutsideTheWritersTableGetTheBannerAndFiveAndNineGetNothing) {
+  struct Case {
+    std::int16_t kind;
+    bool banner;
+  };
+  const Case cases[] = {{0, true}, {5, false}, {9, false}, {11, true}, {-1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.commandLine = "LNTROV.CFG";
+    door.session.dropFilePath = own.dir().File("DOOR.SYS");
+    door.session.dropFileKind = static_cast<lintrove::DropFileKind>(c.kind);
+    const std::int64_t before = door.fake.clock.nowMs();
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::EndSession(door.door, "N"); }), 0);
+    EXPECT_EQ(door.LocalScreen().Text(20, 20, 27) == "Error writing System File!!", c.banner);
+    EXPECT_EQ(door.LocalScreen().At(8, 20) == (platform::Cell{'#', 0xCF}), c.banner);
+    EXPECT_EQ(door.fake.clock.nowMs() - before, c.banner ? platform::TicksToMs(4 * 18) : 0);
+    EXPECT_FALSE(own.Exists("DOOR.SYS"));
+    EXPECT_FALSE(own.Exists("LNTROV.ERR"));
+    EXPECT_EQ(door.fake.line.closeCount(), 1);
+  }
+}
+
 TEST_F(EndSessionTest, CarrierLossShowsItsNoticeLocallyAndEndsSilently) {
   fixture.fake.line.LoseCarrier();
   fixture.door.serial.carrierWatch = true;

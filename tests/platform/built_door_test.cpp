@@ -1,6 +1,7 @@
-// The built door on a pseudo-terminal, as a BBS on Linux runs it: the caller's
-// line is the pty on standard input and output, which is also the door's
-// controlling terminal, so there is no sysop terminal.
+// The built door on a pseudo-terminal: in a remote session as a BBS on Linux
+// runs it (the caller's line is the pty on standard input and output, which is
+// also the door's controlling terminal, so there is no sysop terminal), and in
+// a local session with the pty as the sysop's terminal.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
+#include "platform/posix/sysop_terminal.h"
 #include "pty_pair.h"
 #include "support/door_fixture.h"
 
@@ -93,6 +95,63 @@ TEST(BuiltDoor, RemoteSessionEndedBySignalRestoresTheLineAndWritesNothingToStand
     EXPECT_NE(after.c_iflag & ICRNL, 0u);
     EXPECT_EQ(dir.Read("stderr.txt"), "");
   }
+}
+
+TEST(BuiltDoor, LocalSessionGivesTheSysopTerminalBackAsItWasFound) {
+  ASSERT_TRUE(std::filesystem::exists(kDoor)) << kDoor;
+  testsupport::TempDir dir;
+  dir.Write("SETUP.DAT", "\r\n\r\n\r\n\r\n\r\n");
+  std::string questions = std::string(VELMORATHANE_BINARY_DIR) + "/data/VQQUEST1.DAT";
+  if (std::filesystem::exists(questions)) std::filesystem::copy_file(questions, dir.File("VQQUEST1.DAT"));
+
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  int observer = pty.OpenSlave();
+  termios cooked = SettingsOf(observer);
+  cooked.c_lflag |= ICANON | ECHO | ISIG;
+  ASSERT_EQ(tcsetattr(observer, TCSANOW, &cooked), 0);
+
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setsid();
+    int terminal = ::open(pty.slavePath().c_str(), O_RDWR);
+    if (terminal < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(90);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(terminal, fd);
+    if (::chdir(dir.path().c_str()) != 0) _exit(91);
+    ::execl(kDoor.c_str(), kDoor.c_str(), "LOCAL", static_cast<char*>(nullptr));
+    _exit(92);
+  }
+
+  std::string seen;
+  bool showed = WaitFor(pty, seen, "ENTER", 15000);
+  termios during = SettingsOf(observer);
+  pty.WriteMaster("\x1b[19~");  // F8: the sysop ends the session
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 400 && done == 0; ++i) {
+    seen += pty.DrainMaster(50);
+    done = waitpid(pid, &status, WNOHANG);
+  }
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  seen += pty.DrainMaster(50);
+
+  EXPECT_TRUE(showed);
+  EXPECT_NE(seen.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  ASSERT_NE(done, 0) << "F8 did not end the session";
+  EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+  // The alternate screen was left (after the last frame), and the settings are back.
+  std::size_t left = seen.rfind(std::string(platform::posix::kLeaveScreen));
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_EQ(seen.find("\x1b[?1049h", left), std::string::npos);
+  termios after = SettingsOf(observer);
+  EXPECT_NE(after.c_lflag & ICANON, 0u);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ void ReadCallinfoBbs(Door& door, const std::string& path) {
   s.minutesUsed = file.Number16(9);
   s.logonTimeText = Trim(Left(file.Line(11), 5));
   ApplyLogonTimeRule(s);
+  // No logon time in the file: the logon is now, not midnight.
+  if (s.logonTimeText.empty()) LogonTimeFromNow(door);
   s.filesToday = file.Number32(13);
   s.downloadKLimit = file.Number32(14);
   s.downloadKToday = file.Number32(15);
@@ -63,7 +65,8 @@ void ReadCallinfoBbs(Door& door, const std::string& path) {
   ApplyPortRule(s);
   s.birthDate = file.Line(30);
   s.nodeNumber = 1;
-  if (!file.Line(31).empty()) s.portSpeed = file.Line(31);
+  // An empty line gives no port speed: the port then runs at the connect speed.
+  s.portSpeed = file.Line(31).empty() ? s.connectSpeed : file.Line(31);
   if (file.Line(33).find("MNP") != std::string::npos) s.errorCorrecting = kTrue;
   if (!file.Line(35).empty()) s.nodeNumber = std::max<std::int16_t>(file.Number16(35), 1);
   s.localDisplay = kTrue;

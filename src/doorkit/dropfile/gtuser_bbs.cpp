@@ -65,6 +65,8 @@ void ReadGtuserBbs(Door& door, const std::string& path) {
     s.connectSpeed = "LOCAL";
     s.localMode = 1;
   }
+  // Without a comma the file gives no port speed: the port runs at the connect speed.
+  if (comma == std::string::npos) s.portSpeed = s.connectSpeed;
   if (parts[5] == "ANSI") s.colourMode = kTrue;
   s.lastCallDate = parts[6];
 
@@ -76,6 +78,7 @@ void ReadGtuserBbs(Door& door, const std::string& path) {
   std::int64_t left = limit - (nowMinute - s.logonMinute);
   s.minutesLeftAtStart = static_cast<std::int16_t>(std::clamp<std::int64_t>(left, INT16_MIN, INT16_MAX));
   s.localDisplay = kTrue;
+  s.timesOn = 1;  // the file gives no count of calls
 }
 
 }  // namespace lintrove::dropfile

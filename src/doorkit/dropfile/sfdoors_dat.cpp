@@ -25,6 +25,7 @@ void ReadSfdoorsDat(Door& door, const std::string& path) {
   s.userPassword = file.Line(3);
   s.userFirstName = file.Line(4);
   s.connectSpeed = file.Number32(5) == 0 ? "LOCAL" : file.Line(5);
+  s.portSpeed = s.connectSpeed;  // the file gives no port speed
   s.comPort = file.Number16(6);
   s.minutesLeftAtStart = file.Number16(7);
   if (EqualsIgnoringCase(file.Line(10), "TRUE")) {

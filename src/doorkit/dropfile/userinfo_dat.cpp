@@ -23,8 +23,12 @@ void ReadUserinfoDat(Door& door, const std::string& path) {
   s.userFullName = file.Line(1);
   s.connectSpeed = file.Line(2);
   s.errorCorrecting = file.YTest(5) ? 1 : 0;
-  s.logonTimeText = Trim(Left(file.Line(6), 5));
-  ApplyLogonTimeRule(s);
+  // An empty line gives no logon time; the one DOOR.SYS gave stays.
+  std::string logon = Trim(Left(file.Line(6), 5));
+  if (!logon.empty()) {
+    s.logonTimeText = logon;
+    ApplyLogonTimeRule(s);
+  }
   s.minutesLeftAtStart = file.Number16(8);
   s.userAlias = file.Line(15);
   s.lastScanDate = file.Line(19);

@@ -107,10 +107,53 @@ TEST_F(CallinfoBbsTest, NodeLine) {
   }
 }
 
-TEST_F(CallinfoBbsTest, EmptyPortSpeedLineKeepsThePortSpeed) {
-  session.portSpeed = "57600";
-  ReadFrom("CALLINFO.BBS", WithLine(31, ""));
-  EXPECT_EQ(session.portSpeed, "57600");
+// An empty line 31 gives no port speed: the port runs at the connect speed, as
+// the line-2 code, line 28 or the port line left it.
+TEST_F(CallinfoBbsTest, EmptyPortSpeedLineGivesTheConnectSpeed) {
+  struct Case {
+    const char* name;
+    std::size_t line;
+    const char* text;
+    const char* portSpeed;
+  };
+  const Case cases[] = {
+      {"speed code 3", 2, "3", "9600"},
+      {"speed code 5", 2, "5", "LOCAL"},
+      {"line 28 LOCAL", 28, "LOCAL", "LOCAL"},
+      {"port COM0:", 29, "COM0:", "LOCAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session = lintrove::DoorSession{};
+    session.portSpeed = "57600";
+    std::vector<std::string> lines = CrlfLines(WithLine(31, ""));
+    lines.pop_back();
+    lines[c.line - 1] = c.text;
+    ReadFrom("CALLINFO.BBS", JoinCrlf(lines));
+    EXPECT_EQ(session.portSpeed, c.portSpeed);
+    session.minutesLeft = 1;
+    lintrove::WriteDropFile(door);
+    EXPECT_EQ(LineOf(Read("CALLINFO.BBS"), 31), c.portSpeed);
+  }
+}
+
+// Without a logon time on line 11 the logon is taken as now (the fake clock
+// stands at 10:15:00), so the minutes since logon are not counted from midnight.
+TEST_F(CallinfoBbsTest, LogonTimeFromTheClockWhenLine11IsEmpty) {
+  std::vector<std::string> lines = CrlfLines(Fixture("CALLINFO.BBS"));
+  lines.pop_back();
+  std::vector<std::string> tenLines(lines.begin(), lines.begin() + 10);
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty line 11", WithLine(11, "")},
+      {"ten-line file", JoinCrlf(tenLines)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    session = lintrove::DoorSession{};
+    ReadFrom("CALLINFO.BBS", bytes);
+    EXPECT_EQ(session.logonTimeText, "10:15");
+    EXPECT_EQ(session.logonMinute, 615);
+  }
 }
 
 TEST_F(CallinfoBbsTest, ErrorCorrectionOnlyWithMnp) {

@@ -32,6 +32,7 @@ TEST_F(SfdoorsDatTest, ReadsEveryInterpretedLine) {
   EXPECT_EQ(session.userPassword, "QUILLPEN");
   EXPECT_EQ(session.userFirstName, "Aldous");
   EXPECT_EQ(session.connectSpeed, "9600");
+  EXPECT_EQ(session.portSpeed, "9600") << "the file gives no port speed: the connect speed";
   EXPECT_EQ(session.comPort, 2);
   EXPECT_EQ(session.minutesLeftAtStart, 87);
   EXPECT_EQ(session.ansiMode, -1);
@@ -74,6 +75,7 @@ TEST_F(SfdoorsDatTest, LogonSecondsBecomeHoursAndMinutesWithoutZeros) {
 TEST_F(SfdoorsDatTest, ZeroSpeedIsLocalBothWays) {
   ReadFrom("SFDOORS.DAT", WithLine("SFDOORS.DAT", 5, "0"));
   EXPECT_EQ(session.connectSpeed, "LOCAL");
+  EXPECT_EQ(session.portSpeed, "LOCAL");
   lintrove::WriteDropFile(door);
   EXPECT_EQ(LineOf(Read("SFDOORS.DAT"), 5), "0");
 }

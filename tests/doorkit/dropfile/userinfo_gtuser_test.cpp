@@ -43,6 +43,18 @@ TEST_F(UserinfoDatTest, ReadsDoorSysFirstThenOverwritesWithItsOwnLines) {
   EXPECT_EQ(session.dropFileLines[3], "ANSI");
 }
 
+// An empty line 6 gives no logon time: the one DOOR.SYS gave stays.
+TEST_F(UserinfoDatTest, EmptyLogonLineKeepsTheDoorSysLogonTime) {
+  Place("DOOR.SYS", Fixture("DOOR.SYS"));  // line 44: 10:03
+  std::vector<std::string> lines = CrlfLines(Fixture("USERINFO.DAT"));
+  lines.pop_back();
+  lines[5] = "";
+  ReadFrom("USERINFO.DAT", JoinCrlf(lines));
+  EXPECT_EQ(session.logonTimeText, "10:03");
+  EXPECT_EQ(session.logonMinute, 603);
+  EXPECT_EQ(session.dropFileLines.at(6), "") << "the line itself is given back as read";
+}
+
 TEST_F(UserinfoDatTest, RoundTripWritesUserinfoOnlyWithTheSameBytes) {
   std::string doorSys = Fixture("DOOR.SYS");
   Place("DOOR.SYS", doorSys);
@@ -94,6 +106,7 @@ TEST_F(GtuserBbsTest, ReadsThePartsOfItsLine) {
   // The smaller limit, 60, less the 12 minutes from 10:03 to the clock's 10:15.
   EXPECT_EQ(session.minutesLeftAtStart, 48);
   EXPECT_EQ(session.localDisplay, -1);
+  EXPECT_EQ(session.timesOn, 1) << "the file gives no count of calls";
 }
 
 TEST_F(GtuserBbsTest, SecurityCode) {
@@ -112,19 +125,20 @@ TEST_F(GtuserBbsTest, Variants) {
     const char* line;
     const char* lastName;
     const char* connect;
+    const char* port;  // without a comma the file gives no port speed: the connect speed
     int localMode;
     int colour;
     const char* date;
     int minutes;
   };
   const Case cases[] = {
-      {"A Aldous ; X 2400 ANSI 12/31/95 60 90 10:03", " ", "2400", 0, -1, "12/31/95", 48},
-      {"A Aldous Brenner X LOCAL ANSI 12/31/95 90 30 10:15", "Brenner", "LOCAL", 1, -1, "12/31/95", 30},
-      {"A Aldous Brenner X 2400,LOCAL TTY 12/31/95 60 90 09:15", "Brenner", "LOCAL", 1, 0, "12/31/95", 0},
-      {"A Aldous Brenner X 2400,14400 ANSI 12/31/95 60 90 10:10", "Brenner", "14400", 0, -1, "12/31/95", 55},
+      {"A Aldous ; X 2400 ANSI 12/31/95 60 90 10:03", " ", "2400", "2400", 0, -1, "12/31/95", 48},
+      {"A Aldous Brenner X LOCAL ANSI 12/31/95 90 30 10:15", "Brenner", "LOCAL", "LOCAL", 1, -1, "12/31/95", 30},
+      {"A Aldous Brenner X 2400,LOCAL TTY 12/31/95 60 90 09:15", "Brenner", "LOCAL", "2400", 1, 0, "12/31/95", 0},
+      {"A Aldous Brenner X 2400,14400 ANSI 12/31/95 60 90 10:10", "Brenner", "14400", "2400", 0, -1, "12/31/95", 55},
       // The date's end is looked for from the second character after its
       // blank, so a doubled blank in front of it does not shift the limits.
-      {"A Aldous Brenner X 2400 ANSI  12/31/95 60 90 10:03", "Brenner", "2400", 0, -1, "12/31/95", 48},
+      {"A Aldous Brenner X 2400 ANSI  12/31/95 60 90 10:03", "Brenner", "2400", "2400", 0, -1, "12/31/95", 48},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -132,6 +146,7 @@ TEST_F(GtuserBbsTest, Variants) {
     ReadFrom("GTUSER.BBS", std::string(c.line) + "\r\n");
     EXPECT_EQ(session.userLastName, c.lastName);
     EXPECT_EQ(session.connectSpeed, c.connect);
+    EXPECT_EQ(session.portSpeed, c.port);
     EXPECT_EQ(session.localMode, c.localMode);
     EXPECT_EQ(session.colourMode, c.colour);
     EXPECT_EQ(session.lastCallDate, c.date);
