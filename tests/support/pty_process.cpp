@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -31,49 +31,33 @@ int SequenceLength(unsigned char lead) {
   return 1;
 }
 
+constexpr char kCursorRequest[] = "\x1b[6n";
+
 }  // namespace
 
-PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+PtyTerminal::PtyTerminal() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
-  std::string slaveName = ::ptsname(master_);
+  slaveName_ = ::ptsname(master_);
+  slave_ = ::open(slaveName_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0) throw std::runtime_error("no pty slave");
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
   ::ioctl(master_, TIOCSWINSZ, &size);
-  pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    ::setsid();
-    int slave = ::open(slaveName.c_str(), O_RDWR);
-    if (slave < 0) ::_exit(126);
-    ::ioctl(slave, TIOCSCTTY, 0);
-    ::dup2(slave, 0);
-    ::dup2(slave, 1);
-    ::dup2(slave, 2);
-    if (slave > 2) ::close(slave);
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    ::setenv("TERM", "xterm", 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
 }
 
-PtyProcess::~PtyProcess() {
-  if (pid_ > 0 && status_ < 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
+PtyTerminal::~PtyTerminal() { Close(); }
+
+void PtyTerminal::Close() {
   if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  master_ = slave_ = -1;
 }
 
-void PtyProcess::Send(const std::string& bytes) {
+void PtyTerminal::Send(const std::string& bytes) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (master_ >= 0 && done < bytes.size()) {
     ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
@@ -81,12 +65,24 @@ void PtyProcess::Send(const std::string& bytes) {
   }
 }
 
-void PtyProcess::Signal(int signal) {
-  if (pid_ > 0 && status_ < 0) ::kill(pid_, signal);
+termios PtyTerminal::Settings() const {
+  termios t{};
+  if (master_ < 0 || ::tcgetattr(master_, &t) != 0) throw std::runtime_error("no terminal settings");
+  return t;
 }
 
-void PtyProcess::Feed(const char* data, std::size_t size) {
+void PtyTerminal::Feed(const char* data, std::size_t size) {
   output_.append(data, size);
+  if (answerCursorRequests_) {
+    // Searched from a little before the new bytes: a request may arrive split.
+    std::size_t from = answeredUpTo_;
+    for (std::size_t at = output_.find(kCursorRequest, from); at != std::string::npos;
+         at = output_.find(kCursorRequest, from)) {
+      Send("\x1b[1;1R");
+      from = at + sizeof kCursorRequest - 1;
+    }
+    answeredUpTo_ = output_.size() >= 3 ? std::max(from, output_.size() - 3) : from;
+  }
   pendingUtf8_.append(data, size);
   std::string cp437;
   std::size_t i = 0;
@@ -108,25 +104,35 @@ void PtyProcess::Feed(const char* data, std::size_t size) {
   screen_.Write(cp437);
 }
 
-bool PtyProcess::WaitForScreen(const std::function<bool(const platform::ScreenModel&)>& done, int timeoutMs) {
+void PtyTerminal::ReadOnce() {
+  char buffer[4096];
+  ssize_t n;
+  do {
+    n = ::read(master_, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) Feed(buffer, static_cast<std::size_t>(n));
+}
+
+void PtyTerminal::Pump(int timeoutMs) {
+  pollfd fds[2] = {{master_, POLLIN, 0}, {-1, POLLIN, 0}};
+  if (partner_ != nullptr && partner_->open()) fds[1].fd = partner_->master_;
+  int ready = ::poll(fds, 2, timeoutMs);
+  if (ready <= 0) return;
+  if ((fds[0].revents & POLLIN) != 0) ReadOnce();
+  if ((fds[1].revents & POLLIN) != 0) partner_->ReadOnce();
+}
+
+bool PtyTerminal::WaitForScreen(const std::function<bool(const platform::ScreenModel&)>& done, int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;
   for (;;) {
     if (done(screen_)) return true;
     long long left = deadline - NowMs();
-    if (left <= 0) return false;
-    pollfd p{master_, POLLIN, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return done(screen_);
-    char buffer[4096];
-    ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return done(screen_);  // the program closed its terminal
-    Feed(buffer, static_cast<std::size_t>(n));
+    if (left <= 0 || master_ < 0) return false;
+    Pump(static_cast<int>(left));
   }
 }
 
-bool PtyProcess::WaitForText(const std::string& text, int timeoutMs) {
+bool PtyTerminal::WaitForText(const std::string& text, int timeoutMs) {
   return WaitForScreen(
       [&](const platform::ScreenModel& s) {
         for (int row = 1; row <= platform::ScreenModel::kRows; ++row) {
@@ -137,7 +143,73 @@ bool PtyProcess::WaitForText(const std::string& text, int timeoutMs) {
       timeoutMs);
 }
 
+void PtyTerminal::Drain(int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  for (;;) {
+    long long left = deadline - NowMs();
+    if (left <= 0 || master_ < 0) return;
+    Pump(static_cast<int>(left));
+  }
+}
+
+PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                       const PtyOptions& options)
+    : callerLine_(options.callerLine) {
+  if (callerLine_ != nullptr) {
+    terminal_.SetPartner(callerLine_);
+    callerLine_->SetPartner(&terminal_);
+  }
+  const std::string consoleName = terminal_.slaveName();
+  const std::string lineName = callerLine_ != nullptr ? callerLine_->slaveName() : std::string();
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::setsid();
+    int slave = ::open(consoleName.c_str(), O_RDWR);
+    if (slave < 0) ::_exit(126);
+    ::ioctl(slave, TIOCSCTTY, 0);
+    int line = slave;
+    if (!lineName.empty()) {
+      line = ::open(lineName.c_str(), O_RDWR | O_NOCTTY);
+      if (line < 0) ::_exit(126);
+    }
+    int error = slave;
+    if (!options.errorFile.empty()) {
+      error = ::open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (error < 0) ::_exit(126);
+    }
+    ::dup2(line, 0);
+    ::dup2(line, 1);
+    ::dup2(error, 2);
+    for (int fd : {slave, line, error}) {
+      if (fd > 2) ::close(fd);
+    }
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    ::setenv("TERM", "xterm", 1);
+    for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+}
+
+PtyProcess::~PtyProcess() {
+  if (pid_ > 0 && status_ < 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (callerLine_ != nullptr) callerLine_->SetPartner(nullptr);
+}
+
+void PtyProcess::Signal(int signal) {
+  if (pid_ > 0 && status_ < 0) ::kill(pid_, signal);
+}
+
 int PtyProcess::WaitForExit(int timeoutMs) {
+  if (status_ >= 0) return status_;
   long long deadline = NowMs() + timeoutMs;
   while (NowMs() < deadline) {
     int status = 0;
@@ -146,8 +218,14 @@ int PtyProcess::WaitForExit(int timeoutMs) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return status_;
     }
-    // Keep draining the terminal so the program never blocks writing to it.
-    WaitForScreen([](const platform::ScreenModel&) { return false; }, 20);
+    // Keep draining the terminals so the program never blocks writing to them.
+    if (terminal_.open()) {
+      terminal_.Drain(10);
+    } else if (callerLine_ != nullptr && callerLine_->open()) {
+      callerLine_->Drain(10);
+    } else {
+      ::usleep(10000);
+    }
   }
   return -1;
 }
