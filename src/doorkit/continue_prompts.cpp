@@ -72,13 +72,12 @@ void ClearToEndOfLine(Door& door, std::int16_t row, std::int16_t column, std::in
   if (row < 1 || row > 23 || column < 1 || column > 80) return;
   DoorSession& s = door.session;
   const std::string sequence = ColourSequence(door, 15, background) + "\x1b[0K";
-  if (s.localDisplay == kTrue) {
-    platform::LocalConsole& console = door.platform.console;
+  ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
     console.SetCursor(row, column);
-    WriteLocalAnsi(door, sequence);
+    WriteLocalAnsi(door, console, sequence);
     // A line end on the text area's last row would scroll the whole area up.
     if (row < console.screen().textBottom()) console.LineEnd();
-  }
+  });
   // Moving the caller's cursor to the row moves the kit cursor too; both go
   // back to where the kit cursor was, so the callers' output continues there.
   const std::int16_t cursorRow = s.cursorRow;

@@ -135,11 +135,35 @@ std::string Decimal(int value) { return std::to_string(value); }
 
 }  // namespace
 
-void WriteLocalAnsi(Door& door, std::string_view bytes) {
-  platform::LocalConsole& console = door.platform.console;
+void WriteLocalAnsi(Door& door, std::string_view bytes) { WriteLocalAnsi(door, door.platform.console, bytes); }
+
+void WriteLocalAnsi(Door& door, platform::LocalConsole& console, std::string_view bytes) {
   console.SetAttribute(door.console.ansiAttribute);
   console.Write(bytes);
   door.console.ansiAttribute = console.screen().attribute();
+}
+
+void KeepSessionScreen(Door& door) {
+  ConsoleState& c = door.console;
+  if (c.hiddenScreenKept) return;
+  c.hiddenScreen.screen() = door.platform.console.screen();
+  c.hiddenScreen.SetTextArea(1, kLastRow);
+  c.hiddenScreenKept = true;
+}
+
+void ForEachSessionScreen(Door& door, const std::function<void(platform::LocalConsole&)>& write) {
+  const bool shown = door.session.localDisplay == kTrue;
+  if (!shown) KeepSessionScreen(door);
+  const std::uint8_t ansiStart = door.console.ansiAttribute;
+  if (shown) write(door.platform.console);
+  if (door.console.hiddenScreenKept) {
+    door.console.ansiAttribute = ansiStart;
+    write(door.console.hiddenScreen);
+  }
+}
+
+const platform::ScreenModel& SessionScreen(Door& door) {
+  return door.console.hiddenScreenKept ? door.console.hiddenScreen.screen() : door.platform.console.screen();
 }
 
 namespace {
@@ -202,14 +226,14 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
     output = visible;
   }
 
-  if (s.localDisplay == kTrue) {
-    door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
+  ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
+    console.SetCursor(s.cursorRow, s.cursorCol);
     if (s.ansiMode == kTrue) {
-      WriteLocalAnsi(door, output);
+      WriteLocalAnsi(door, console, output);
     } else {
-      door.platform.console.Write(output);
+      console.Write(output);
     }
-  }
+  });
   if (s.localMode == 0) {
     if (beep != 0) output += '\a';
     SerialSendText(door, output);
@@ -221,6 +245,7 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
   if (newLine != 0) NewLines(door, 1);
 
   door.platform.console.SetAttribute(0x0F);
+  if (door.console.hiddenScreenKept) door.console.hiddenScreen.SetAttribute(0x0F);
   s.rawEcho = 0;
   ServiceCarrierEvent(door);
 }
@@ -256,15 +281,18 @@ void ClearScreen(Door& door, std::int16_t& background) {
   const std::string clearText = ColourSequence(door, 15, background) + "\x1b[2J";
   if (s.localMode == 0) SerialSendText(door, s.ansiMode == kTrue ? std::string_view(clearText) : "\f");
 
-  if (s.localDisplay == kTrue) {
-    platform::LocalConsole& console = door.platform.console;
+  ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
     console.SetCursor(1, 1);
     if (s.ansiMode == kTrue) {
-      WriteLocalAnsi(door, clearText);
+      WriteLocalAnsi(door, console, clearText);
       console.LineEnd();
     } else {
       console.ClearTextArea();
     }
+  });
+  if (s.localDisplay == kTrue) {
+    // Cleared on both: the local screen shows the whole session again.
+    door.console.hiddenScreenKept = false;
     UpdateStatusLine(door);
   }
   ServiceCarrierEvent(door);
@@ -280,7 +308,7 @@ void NewLines(Door& door, std::int16_t count) {
   DoorSession& s = door.session;
   for (std::int16_t i = 0; i < count; ++i) {
     if (s.localMode == 0) SerialSendText(door, kLineEnd);
-    if (s.localDisplay == kTrue) door.platform.console.LineEnd();
+    ForEachSessionScreen(door, [](platform::LocalConsole& console) { console.LineEnd(); });
     s.cursorRow = static_cast<std::int16_t>(s.cursorRow + 1);
     if (s.cursorRow > kLastRow) {
       // Past the door's last row the caller gets one more line end, except

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,20 @@ void ClearScreen(Door& door);  // background 0
 // Writes ANSI text to the local console, starting from the attribute the last
 // ANSI text left (the local text attribute between them is the kit's 15 on 0).
 void WriteLocalAnsi(Door& door, std::string_view bytes);
+// The same to one of the session's local screens.
+void WriteLocalAnsi(Door& door, platform::LocalConsole& console, std::string_view bytes);
+
+// Applies one write of the session's output to each local screen that takes it:
+// the local console while localDisplay is -1, and the unseen copy while one is
+// kept (one is started whenever the local console does not show the session).
+// Every write starts from the same ANSI attribute.
+void ForEachSessionScreen(Door& door, const std::function<void(platform::LocalConsole&)>& write);
+// Starts the unseen copy from the local console's screen, just before the local
+// console stops showing the session; nothing happens when one is kept already.
+void KeepSessionScreen(Door& door);
+// The session's screen as the caller has it: the unseen copy while one is kept,
+// else the local console's screen.
+const platform::ScreenModel& SessionScreen(Door& door);
 
 // Moves both cursors down count lines and to column 1.
 void NewLines(Door& door, std::int16_t count);

@@ -28,6 +28,11 @@ struct ConsoleState {
   // The attribute the ANSI text written to the local console last left, so that
   // the next ANSI text starts from the same state as on the caller's terminal.
   std::uint8_t ansiAttribute = 0x07;
+  // The session's screen as the caller has it, kept unseen while the local
+  // screen does not show it all (display off, or back on but not cleared since),
+  // so that a shell or chat can give the caller his screen back.
+  platform::LocalConsole hiddenScreen;
+  bool hiddenScreenKept = false;
 };
 
 struct Door {

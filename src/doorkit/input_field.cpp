@@ -66,7 +66,9 @@ void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::in
     } else {
       s.cursorCol = static_cast<std::int16_t>(s.cursorCol - 1);
     }
-    if (s.localDisplay == kTrue) door.platform.console.PutText(s.cursorRow, s.cursorCol, " ", 0x07);
+    ForEachSessionScreen(door, [&s](platform::LocalConsole& console) {
+      console.PutText(s.cursorRow, s.cursorCol, " ", 0x07);
+    });
     if (s.localMode == 0) {
       SerialSendText(door, "\b \b");
       ServiceCarrierEvent(door);

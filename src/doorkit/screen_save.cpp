@@ -33,7 +33,9 @@ void ShowPiece(Door& door, const std::string& text, RunColours colours, bool new
 // Only page 0 exists on this console, and there is no retrace to wait for, so
 // page and fast make no difference here.
 void SaveScreen(Door& door, ScreenBuffer& buffer, std::int16_t /*page*/, std::int16_t /*fast*/) {
-  const platform::ScreenModel& screen = door.platform.console.screen();
+  // With the display off the local console is blank: the unseen copy holds
+  // what the caller has.
+  const platform::ScreenModel& screen = SessionScreen(door);
   for (int row = 1; row <= platform::ScreenModel::kRows; ++row) {
     for (int col = 1; col <= platform::ScreenModel::kCols; ++col) {
       const platform::Cell cell = screen.At(row, col);

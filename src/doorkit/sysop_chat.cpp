@@ -59,6 +59,7 @@ void RunSysopChat(Door& door) {
   s.chatActive = 0;
   s.localDisplay = savedDisplay;
   if (s.localDisplay == 0) {
+    KeepSessionScreen(door);
     console.SetAttribute(TextAttribute(7, 0));
     console.SetTextArea(1, 25);
     console.ClearAll();

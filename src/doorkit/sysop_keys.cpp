@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "doorkit/display_text.h"
 #include "doorkit/session_end.h"
 #include "doorkit/sysop_console.h"
 
@@ -100,6 +101,7 @@ void ToggleLocalDisplay(Door& door) {
   DoorSession& s = door.session;
   platform::LocalConsole& console = door.platform.console;
   if (s.localDisplay != 0) {
+    KeepSessionScreen(door);  // the caller's screen, for a shell or chat to give back
     s.localDisplay = 0;
     console.SetTextArea(1, 25);
     console.SetAttribute(TextAttribute(7, 0));

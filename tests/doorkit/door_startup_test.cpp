@@ -312,6 +312,25 @@ TEST_F(DoorStartupTest, FossilThatDoesNotAnswerIsWarnedAboutAndStartUpGoesOn) {
   EXPECT_TRUE(fixture.door.serial.carrierWatch);
 }
 
+TEST_F(DoorStartupTest, FossilWarningForAnAnsiCallerBlinksBrightRedCentredOnRow10) {
+  // An SFDOORS.DAT whose caller has ANSI and colour (line 10), on port 1 at 2400.
+  const std::string drop =
+      Write("SFDOORS.DAT", "1\r\nJANE CALLER\r\npw\r\nJANE\r\n2400\r\n1\r\n45\r\n0\r\n\r\nTRUE\r\n");
+  Write("LNTROV.CFG", Configuration(drop));
+  CommandTail("LNTROV.CFG /FD");
+  fixture.fake.line.SetOpenSucceeds(false);
+  Local().PutText(5, 1, "left by the BBS", 0x07);
+  EXPECT_EQ(Start(), -1);
+  ASSERT_EQ(fixture.session.ansiMode, -1);
+  ASSERT_EQ(fixture.session.colourMode, -1);
+  EXPECT_EQ(Local().Text(10, 25, 30), "Fossil driver not initialized!");
+  EXPECT_EQ(Local().At(10, 25).attr, 0x8C);
+  EXPECT_EQ(Local().At(10, 54).attr, 0x8C);
+  EXPECT_EQ(TrimRight(Local().RowText(5)), "");  // the screen was cleared first
+  EXPECT_EQ(fixture.session.cursorRow, 11);      // with a new line after it
+  EXPECT_EQ(fixture.session.cursorCol, 1);
+}
+
 TEST_F(DoorStartupTest, FossilThatAnswersGivesNoWarning) {
   const std::string drop = Write("DORINFO1.DEF", Dorinfo());
   Write("LNTROV.CFG", Configuration(drop));
@@ -344,8 +363,10 @@ TEST_F(DoorStartupTest, EmptyCommandLineRefusesWithoutWritingAnything) {
     SCOPED_TRACE(std::string("[") + tail + "]");
     testsupport::DoorFixture door;
     door.fake.environment.commandTail = tail;
+    door.LocalScreen().PutText(3, 1, "left by the BBS", 0x07);
     const std::int64_t start = door.fake.clock.nowMs();
     EXPECT_EQ(ExitCodeOf([&] { lintrove::DoorStartup(door.door); }), 1);
+    EXPECT_EQ(TrimRight(door.LocalScreen().RowText(3)), "");  // cleared first
     EXPECT_EQ(door.LocalScreen().Text(20, 20, 41), "No Configuration file has been specified!");
     EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));
     EXPECT_EQ(door.fake.clock.nowMs() - start, platform::TicksToMs(3 * 18));

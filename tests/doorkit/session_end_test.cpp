@@ -51,8 +51,10 @@ class ReportErrorAndAbortTest : public ::testing::Test {
 };
 
 TEST_F(ReportErrorAndAbortTest, ShowsTheErrorScreenAndEndsNonZero) {
+  fixture.LocalScreen().PutText(3, 1, "the game's last screen", 0x07);
   EXPECT_EQ(ExitCodeOf([&] { lintrove::ReportErrorAndAbort(fixture.door, 53, 0); }), 1);
   platform::ScreenModel& screen = fixture.LocalScreen();
+  EXPECT_EQ(lintrove::TrimRight(screen.RowText(3)), "");  // cleared first
   EXPECT_EQ(screen.Text(20, 20, 31), "File not found  Aborting.......");
   EXPECT_EQ(screen.At(20, 20).attr, 0x8C);  // blinking bright red on black
   EXPECT_EQ(screen.At(20, 33).attr, 0x8C);
@@ -354,8 +356,11 @@ TEST(EndSessionKinds, KindsOutsideTheWritersTableGetTheBannerAndFiveAndNineGetNo
     door.session.commandLine = "LNTROV.CFG";
     door.session.dropFilePath = own.dir().File("DOOR.SYS");
     door.session.dropFileKind = static_cast<lintrove::DropFileKind>(c.kind);
+    door.LocalScreen().PutText(3, 1, "the game's last screen", 0x07);
     const std::int64_t before = door.fake.clock.nowMs();
     EXPECT_EQ(ExitCodeOf([&] { lintrove::EndSession(door.door, "N"); }), 0);
+    // The banner comes on a cleared screen; without it the screen stays as it was.
+    EXPECT_EQ(lintrove::TrimRight(door.LocalScreen().RowText(3)).empty(), c.banner);
     EXPECT_EQ(door.LocalScreen().Text(20, 20, 27) == "Error writing System File!!", c.banner);
     EXPECT_EQ(door.LocalScreen().At(8, 20) == (platform::Cell{'#', 0xCF}), c.banner);
     EXPECT_EQ(door.fake.clock.nowMs() - before, c.banner ? platform::TicksToMs(4 * 18) : 0);
@@ -368,9 +373,12 @@ TEST(EndSessionKinds, KindsOutsideTheWritersTableGetTheBannerAndFiveAndNineGetNo
 TEST_F(EndSessionTest, CarrierLossShowsItsNoticeLocallyAndEndsSilently) {
   fixture.fake.line.LoseCarrier();
   fixture.door.serial.carrierWatch = true;
+  fixture.LocalScreen().PutText(5, 1, "the game's last screen", 0x07);
   EXPECT_EQ(ExitCodeOf([&] { lintrove::HandleCarrierLoss(fixture.door); }), 0);
   const platform::ScreenModel& screen = fixture.LocalScreen();
+  EXPECT_EQ(lintrove::TrimRight(screen.RowText(5)), "");  // cleared first
   EXPECT_EQ(screen.Text(10, 20, 34), "Carrier lost ... Loading   My BBS ");
+  EXPECT_EQ(screen.cursorRow(), 11);  // a new line after it
   EXPECT_EQ(screen.At(10, 20).attr, 0x0C);
   EXPECT_EQ(screen.At(10, 37).attr, 0x0B);
   EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/input_field.h"
 #include "doorkit/sysop_console.h"
@@ -215,6 +216,117 @@ TEST_F(SysopModes, ChatWithTheDisplayOffSwitchesItOffAgainAfterwards) {
   EXPECT_EQ(f.LocalScreen().RowText(25), std::string(80, ' '));
   EXPECT_EQ(f.LocalScreen().At(1, 1).attr, Attr(7));
   EXPECT_EQ(f.LocalScreen().textBottom(), 25);
+}
+
+
+// The caller's screen survives a shell or chat begun while the sysop's display
+// is off, although nothing of the session reached the sysop's screen.
+class HiddenScreen : public SysopModes {
+ protected:
+  enum class Mode { Shell, Chat };
+
+  // What the caller is shown while the display is off: coloured text, an answer
+  // typed with a correction (the backspace blanks the wrong letter) and a
+  // cleared row 3.
+  void ShowWhileHidden() {
+    lintrove::DisplayText(f.door, std::string_view("The riddle of the day"), 10, 0, 0, 0, 8, 1, 1, 0, 0, 0);
+    lintrove::DisplayText(f.door, std::string_view("blinking"), 13, 4, 1, 0, 9, 30, 0, 0, 0, 0);
+    lintrove::ClearToEndOfLine(f.door, 3, 1, 0);
+    f.session.cursorRow = 10;
+    f.session.cursorCol = 5;
+    f.fake.script.Caller("dragonx\b\r");
+    AskAnswer();
+    ASSERT_EQ(f.session.inputText, "dragon");
+  }
+
+  void Run(Mode mode) {
+    if (mode == Mode::Shell) {
+      f.fake.script.Caller("\r", 5000);
+      lintrove::RunSysopShell(f.door);
+    } else {
+      f.fake.script.Caller("hello there\r", 1000).Sysop("\x1b", 1000).Caller("\r");
+      lintrove::RunSysopChat(f.door);
+    }
+  }
+
+  static bool Blank(const platform::ScreenModel& screen) {
+    for (int row = 1; row <= 25; ++row) {
+      if (screen.RowText(row) != std::string(80, ' ')) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(HiddenScreen, CallerGetsTheScreenBackWhileTheDisplayStaysOff) {
+  for (const Mode mode : {Mode::Shell, Mode::Chat}) {
+    SCOPED_TRACE(mode == Mode::Shell ? "shell" : "chat");
+    f.session.localDisplay = -1;
+    lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+    ShowWhileHidden();
+    EXPECT_TRUE(Blank(f.LocalScreen()));  // the sysop saw nothing of it
+    const platform::ScreenModel before = f.CallerScreen();
+    ASSERT_EQ(before.Text(8, 1, 21), "The riddle of the day");
+    ASSERT_EQ(before.Text(10, 5, 7), "dragon ");
+    ASSERT_EQ(before.Text(3, 1, 3), "   ");
+
+    Run(mode);
+
+    const platform::ScreenModel after = f.CallerScreen();
+    EXPECT_EQ(Differences(before, after), 0);
+    EXPECT_EQ(after.cursorRow(), before.cursorRow());
+    EXPECT_EQ(after.cursorCol(), before.cursorCol());
+    EXPECT_EQ(f.session.localDisplay, 0);
+    EXPECT_TRUE(Blank(f.LocalScreen()));
+    // A second break straight after the first gives the same screen once more.
+    Run(mode);
+    EXPECT_EQ(Differences(before, f.CallerScreen()), 0);
+    EXPECT_TRUE(Blank(f.LocalScreen()));
+  }
+}
+
+TEST_F(HiddenScreen, DisplaySwitchedBackOnBeforeTheBreak) {
+  for (const Mode mode : {Mode::Shell, Mode::Chat}) {
+    SCOPED_TRACE(mode == Mode::Shell ? "shell" : "chat");
+    lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+    ShowWhileHidden();
+    lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+    // The sysop's screen starts blank again; only what follows appears on it.
+    EXPECT_EQ(f.LocalScreen().RowText(8), std::string(80, ' '));
+    lintrove::DisplayText(f.door, std::string_view("seen by both"), 14, 1, 0, 0, 12, 1, 0, 0, 0, 0);
+    f.session.cursorRow = 10;
+    f.session.cursorCol = 11;
+    const platform::ScreenModel before = f.CallerScreen();
+
+    Run(mode);
+
+    const platform::ScreenModel after = f.CallerScreen();
+    EXPECT_EQ(Differences(before, after), 0);
+    // The replay shows the sysop the caller's whole screen.
+    EXPECT_EQ(Differences(after, f.LocalScreen()), 0);
+    EXPECT_EQ(f.LocalScreen().Text(8, 1, 21), "The riddle of the day");
+    EXPECT_EQ(f.LocalScreen().Text(25, 60, 9), "HOME=Help");
+  }
+}
+
+TEST(HiddenScreenFromTheStart, DropFileWithTheScreenOff) {
+  DoorFixture f;
+  f.PresetRemoteAnsi();
+  f.session.localDisplay = 0;
+  f.session.minutesLeftAtStart = 60;
+  lintrove::ClearScreen(f.door);
+  lintrove::DisplayText(f.door, std::string_view("Welcome to Vellingrad"), 14, 1, 0, 0, 1, 1, 1, 0, 0, 0);
+  lintrove::DisplayText(f.door, std::string_view("Choose:"), 11, 0, 0, 0, 22, 1, 0, 0, 0, 0);
+  const platform::ScreenModel before = f.CallerScreen();
+  f.fake.script.Caller("\r", 5000);
+  lintrove::RunSysopShell(f.door);
+  int differing = 0;
+  const platform::ScreenModel after = f.CallerScreen();
+  for (int row = 1; row <= 23; ++row) {
+    for (int col = 1; col <= 80; ++col) differing += after.At(row, col) != before.At(row, col) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(after.Text(22, 1, 7), "Choose:");
+  EXPECT_EQ(f.LocalScreen().RowText(1), std::string(80, ' '));
 }
 
 }  // namespace

@@ -93,6 +93,41 @@ TEST_F(StartUpTest, YesToTheColourQuestionPlaysInColourAndGivesTheBbsItsSettingB
   EXPECT_EQ(session_.colourMode, 0);
 }
 
+TEST_F(StartUpTest, TheColourKeyIsReadInsideTheBracketsAndAskedAgainForOtherKeys) {
+  session_.colourMode = 0;
+  play_.door.fake.script.Caller("x");
+  EXPECT_THROW(RunGame(play_.game), platform::fake::ScriptRanDry);  // waiting for a second key
+  const platform::ScreenModel screen = play_.door.CallerScreen();
+  EXPECT_EQ(screen.Text(9, 1, 25), "Make your selection:  [x]");
+  EXPECT_EQ(screen.At(9, 24).attr, Attr(7, 0));
+  EXPECT_EQ(screen.cursorRow(), 9);
+  EXPECT_EQ(screen.cursorCol(), 24);
+}
+
+// The data files are the trimmed first line of SETUP.DAT followed directly by
+// their names; nothing is put between them.
+TEST_F(StartUpTest, TheDataPathIsTrimmedAndJoinedDirectlyToTheFileNames) {
+  const struct {
+    const char* dataPath;
+    const char* prefix;
+  } cases[] = {
+      {"C:\\GAME\\", "C:\\GAME\\"},
+      {"", ""},
+      {"C:\\GAME", "C:\\GAME"},
+      {"  data/  ", "data/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataPath);
+    play_.dir.Write("SETUP.DAT", std::string(c.dataPath) + "\r\n\r\n\r\n\r\n\r\n");
+    Game game{play_.game.door, {}};
+    EXPECT_THROW(RunGame(game), platform::fake::ScriptRanDry);  // at the title's prompt
+    const std::string prefix = c.prefix;
+    EXPECT_EQ(game.state.playersFilePath, prefix + "PLAYERS.DAT");
+    EXPECT_EQ(game.state.questionFilePath, prefix + "VQQUEST1.DAT");
+    EXPECT_EQ(game.state.kingsListFilePath, prefix + "KINGSLST.DAT");
+  }
+}
+
 TEST_F(StartUpTest, TheErrorTrapGivesTheBbsItsSettingBackAndReportsTheFault) {
   session_.colourMode = 0;
   play_.door.fake.script.Caller("y");

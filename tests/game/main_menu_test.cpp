@@ -8,6 +8,7 @@
 #include "game/game_main.h"
 #include "game/player_file.h"
 #include "play_fixture.h"
+#include "platform/fake/fake_input.h"
 
 namespace velmorathane {
 namespace {
@@ -61,6 +62,20 @@ TEST_F(MainMenuTest, PIsRefusedOnceADayAndTheKeyIsAskedAgainWithoutRedrawing) {
     EXPECT_GE(play.door.fake.clock.nowMs() - start, platform::TicksToMs(3 * 18));  // Pause(3)
     EXPECT_EQ(play.CountSent("T h e   S t o r y"), 1u);
   }
+}
+
+TEST_F(MainMenuTest, TheRefusalIsWipedAndTheKeyBoxIsBlankAgainForTheNextKey) {
+  FindOrCreatePlayer(play_.game);
+  s_.playedThisRun = true;
+  Keys("P");
+  EXPECT_THROW(MainMenu(play_.game), platform::fake::ScriptRanDry);  // waiting for the next key
+  const platform::ScreenModel screen = play_.door.CallerScreen();
+  EXPECT_EQ(screen.Text(22, 16, 50), std::string(50, ' '));
+  EXPECT_EQ(screen.At(22, 16).attr, testsupport::Attr(13, 0));
+  EXPECT_EQ(screen.At(17, 51).ch, ' ');
+  EXPECT_EQ(screen.At(17, 51).attr, testsupport::Attr(0, 7));
+  EXPECT_EQ(screen.cursorRow(), 17);
+  EXPECT_EQ(screen.cursorCol(), 51);
 }
 
 TEST_F(MainMenuTest, EmptyScoresAndAnEmptyKingsListAreNoticesOverTheMenu) {

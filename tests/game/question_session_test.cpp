@@ -159,6 +159,33 @@ TEST_F(PlayTest, AWrongAnswerLowersTheOfferAndUncoversWhatItGotRight) {
   EXPECT_EQ(s_.playerGold, 0.0F);
 }
 
+// The next question starts on a clean hint line and answer field, whatever the
+// last one left there.
+TEST_F(PlayTest, TheNextQuestionStartsOnACleanHintLineAndAnswerField) {
+  const struct {
+    const char* name;
+    const char* tries[3];
+  } cases[] = {
+      {"missed", {"A VERY LONG ANSWEX", "x", "y"}},
+      {"right", {"a very long answer", nullptr, nullptr}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PlayFixture play;
+    play.dir.Write("VQQUEST1.DAT", MakeQuestionRecord(1, "LONG?", "A VERY LONG ANSWER") +
+                                       MakeQuestionRecord(2, "SHORT?", "NO") + MakeQuestionRecord(3, "Q3", "THREE"));
+    play.StartPlay();
+    for (const char* typed : c.tries) {
+      if (typed != nullptr) play.Type(typed);
+    }
+    EXPECT_THROW(AskQuestion(play.game), platform::fake::ScriptRanDry);  // at the prompt of question 2
+    const platform::ScreenModel screen = play.door.CallerScreen();
+    EXPECT_EQ(screen.Text(6, 17, 6), "SHORT?");
+    EXPECT_EQ(screen.Text(9, 17, 44), "**" + std::string(42, ' '));
+    EXPECT_EQ(screen.Text(12, 17, 44), std::string(44, ' '));
+  }
+}
+
 TEST_F(PlayTest, QuitInAnyCaseStoresThePlayerAndLeavesSoTheDayIsUsedUp) {
   play_.WriteQuestions(5);
   play_.AddPlayer("John Smith", "2000", "600", "Peasant", "N", "12-20-2026");
