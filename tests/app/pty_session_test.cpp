@@ -190,8 +190,9 @@ TEST_F(PtySessionTest, AHandedOverCallerPlaysAndQuitsAndTheDropFileIsWrittenBack
   ASSERT_TRUE(WaitForMenu(caller)) << "no menu";
   caller.Send("p");
   ASSERT_TRUE(WaitForAnswerPrompt(caller, 1)) << "no question";
-  // Echoed once, by the door; ENTER arrives as CR and completes the answer.
-  caller.Send("the answer");
+  // Echoed once, by the door; the Backspace key of the caller's terminal (DEL,
+  // its erase character) takes a letter back; ENTER arrives as CR.
+  caller.Send("the answx\x7f" "er");
   EXPECT_TRUE(caller.WaitForScreen([](const platform::ScreenModel& s) { return s.Text(12, 17, 20) == "the answer          "; },
                                    kWaitMs))
       << caller.screen().RowText(12);
