@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/run_door.h"
+#include "doorkit/door_startup.h"
 #include "platform/local_console.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_environment.h"
@@ -23,17 +24,14 @@
 
 namespace {
 
-// "/FD" anywhere on the command line, in any case: the BBS handed the caller
-// over on standard input and output. The kit searches the whole command tail
-// the same way, so both always agree on where the caller is; a mismatch would
-// put the local copy of the session onto the caller's line.
+// "/FD" on the command line: the BBS handed the caller over on standard input
+// and output. The kit reads its switches from the same tail by the same rule,
+// so both always agree on where the caller is; a mismatch would put the local
+// copy of the session onto the caller's line.
 bool HandedOver(int argc, char** argv) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    tail += ' ';
-    for (const char* p = argv[i]; *p != '\0'; ++p) tail += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  }
-  return tail.find("/FD") != std::string::npos;
+  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  return lintrove::HasCommandLineSwitch(tail, "/FD");
 }
 
 // A closed standard descriptor would be taken by the next file opened (the

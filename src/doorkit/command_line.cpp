@@ -25,9 +25,21 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
+bool HasCommandLineSwitch(std::string_view commandLine, std::string_view name) {
+  if (commandLine.find(UpperCase(name)) != std::string_view::npos) return true;
+  std::size_t pos = 0;
+  while (pos < commandLine.size()) {
+    std::size_t end = commandLine.find(' ', pos);
+    if (end == std::string_view::npos) end = commandLine.size();
+    if (EqualsIgnoringCase(commandLine.substr(pos, end - pos), name)) return true;
+    pos = end + 1;
+  }
+  return false;
+}
+
 void ReadCommandLineSwitches(Door& door, const std::string& commandLine) {
   DoorSession& session = door.session;
-  session.useFossil = ContainsIgnoringCase(commandLine, "/FD") ? 1 : 0;
+  session.useFossil = HasCommandLineSwitch(commandLine, "/FD") ? 1 : 0;
   if (commandLine.find('/') == std::string::npos && commandLine.find('*') == std::string::npos) return;
   if (ContainsIgnoringCase(commandLine, "%IRQ%")) {
     session.irqNumber = ToInt16(NumericValue(door.platform.environment.Get("IRQ").value_or("")));

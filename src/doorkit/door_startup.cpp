@@ -100,7 +100,7 @@ void StartupSteps(Door& door) {
   // The switch is found anywhere in the whole line, even inside a directory
   // name. A local session keeps the whole line, so that its end still knows it
   // was started with the switch.
-  if (ContainsIgnoringCase(fullCommandLine, "LOCAL")) {
+  if (HasCommandLineSwitch(fullCommandLine, "LOCAL")) {
     ApplyLocalSessionValues(door);
   } else {
     if (std::size_t blank = fullCommandLine.find(' '); blank != std::string::npos) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "doorkit/door.h"
 
@@ -25,6 +26,13 @@ void ShowBanner(Door& door, const std::string& text, const std::string& fill, st
 // irqNumber and useFossil from the whole command line ("/FD", "/" and an IRQ,
 // "%IRQ%"); the switches are found without regard to case.
 void ReadCommandLineSwitches(Door& door, const std::string& commandLine);
+
+// Whether the command line carries a switch ("LOCAL", "/FD", "%IRQ%"). DOS gave
+// the tail in upper case, so a switch was found anywhere in it, inside a path
+// too (C:\LOCALBBS\). Here paths keep their case and use "/": the switch counts
+// as a word of its own in any case, and inside a longer word only as it was
+// written for DOS, in upper case, so /usr/local/bbs or /bbs/fdoors stays a path.
+bool HasCommandLineSwitch(std::string_view commandLine, std::string_view name);
 // The values of a session started with the "LOCAL" switch.
 void ApplyLocalSessionValues(Door& door);
 // Reads the configuration file into the session: the drop-file path with its

@@ -91,7 +91,7 @@ void EndSessionSteps(Door& door, const std::string& mode) {
   // A carrier lost while the farewell is sent must not end the session again.
   if (door.serial.carrierWatch) SetCarrierWatch(door, false);
 
-  if (ContainsIgnoringCase(session.commandLine, "LOCAL")) {
+  if (HasCommandLineSwitch(session.commandLine, "LOCAL")) {
     platform::LocalConsole& console = door.platform.console;
     console.LineEnd();
     console.Write("Returning you to DOS");

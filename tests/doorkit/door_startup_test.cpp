@@ -31,6 +31,8 @@ TEST(CommandLineSwitches, SetTheFossilAndTheIrq) {
   const Case cases[] = {
       {"C:\\DOOR\\LNTROV.CFG /FD", nullptr, 1, 0},
       {"/bbs/door/lntrov.cfg /fd", nullptr, 1, 0},  // switches in any case
+      {"/bbs/fdoors/lntrov.cfg", nullptr, 0, 0},    // a lower-case path is not a switch
+      {"/BBS/FD/LNTROV.CFG", nullptr, 1, 0},        // upper case anywhere, as DOS gave it
       {"LNTROV.CFG /5", nullptr, 0, 5},
       {"LNTROV.CFG /12", nullptr, 0, 12},
       {"LNTROV.CFG /5X", nullptr, 0, 5},
@@ -57,6 +59,30 @@ TEST(CommandLineSwitches, SetTheFossilAndTheIrq) {
     lintrove::ReadCommandLineSwitches(fixture.door, c.commandLine);
     EXPECT_EQ(fixture.session.useFossil, c.useFossil);
     EXPECT_EQ(fixture.session.irqNumber, c.irqNumber);
+  }
+}
+
+TEST(CommandLineSwitches, CountAsWordsInAnyCaseAndInsidePathsOnlyInUpperCase) {
+  struct Case {
+    const char* commandLine;
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {
+      {"LOCAL", "LOCAL", true},
+      {"door.cfg local", "LOCAL", true},
+      {"C:\\LOCALBBS\\DOOR.CFG", "LOCAL", true},
+      {"/usr/local/bbs/door.cfg", "LOCAL", false},
+      {"/usr/local/bbs/door.cfg /FD", "LOCAL", false},
+      {"/home/Localbbs/door.cfg", "LOCAL", false},
+      {"door.cfg /Fd", "/FD", true},
+      {"/bbs/fdoors/door.cfg", "/FD", false},
+      {"/bbs/FDOORS/door.cfg", "/FD", true},
+      {"", "LOCAL", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    EXPECT_EQ(lintrove::HasCommandLineSwitch(c.commandLine, c.name), c.found);
   }
 }
 
@@ -274,7 +300,7 @@ TEST_F(DoorStartupTest, ConnectSpeedLocalMakesALocalSessionWithoutOpeningTheLine
 }
 
 TEST_F(DoorStartupTest, LocalSwitchAnywhereStartsALocalSessionWithoutReadingAnything) {
-  for (const char* tail : {"LOCAL", "NOSUCH.CFG LOCAL", "/bbs/LOCALBBS/LNTROV.CFG", "lntrov.cfg local /FD"}) {
+  for (const char* tail : {"LOCAL", "NOSUCH.CFG LOCAL", "/bbs/LOCALBBS/LNTROV.CFG", "lntrov.cfg local /FD", "Local"}) {
     SCOPED_TRACE(tail);
     testsupport::DoorFixture door;
     door.fake.environment.commandTail = tail;
