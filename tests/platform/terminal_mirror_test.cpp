@@ -112,6 +112,37 @@ TEST(FrameDiff, RedrawAfterAResizeBlanksTheTerminalFirst) {
   EXPECT_EQ(diff.Render(screen).find("\x1b[2J"), std::string::npos);
 }
 
+// Many terminals have 24 rows: the status line of row 25 (the minutes left,
+// and the function keys on the help line) takes the last row there, row 24 is
+// not shown, and nothing is sent below the last row, where a terminal would
+// put it over row 24.
+TEST(FrameDiff, ATerminalOfFewerRowsShowsTheLastStatusRowOnItsLastRow) {
+  ScreenModel screen;
+  screen.PutText(23, 1, "door row 23", 0x07);
+  screen.PutText(24, 1, "status row 24", 0x70);
+  screen.PutText(25, 1, "status row 25", 0x70);
+  screen.SetCursor(12, 17);
+  FrameDiff diff;
+  diff.SetTerminalRows(24);
+  std::string frame = diff.Render(screen);
+  EXPECT_NE(frame.find("door row 23"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[24;1H\x1b[0;30;47mstatus row 25"), std::string::npos);
+  EXPECT_EQ(frame.find("status row 24"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[25;"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[12;17H"), std::string::npos);
+  // A change on the hidden row costs nothing; one on row 25 lands on row 24.
+  screen.PutText(24, 1, "hidden", 0x70);
+  EXPECT_EQ(diff.Render(screen), "");
+  screen.PutText(25, 71, "42", 0x70);
+  EXPECT_EQ(diff.Render(screen), "\x1b[24;71H\x1b[0;30;47m42\x1b[12;17H");
+  // Grown back to 25 rows: blanked and drawn whole, row for row.
+  diff.SetTerminalRows(25);
+  frame = diff.Render(screen);
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_NE(frame.find("\x1b[24;1H\x1b[0;30;47mhidden"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[25;1H"), std::string::npos);
+}
+
 TEST(TerminalMirror, WritesChangesToTheTerminalOnlyWhileItIsEntered) {
   PtyPair pty;
   ASSERT_TRUE(pty.ok());

@@ -94,6 +94,12 @@ void SysopTerminal::Leave() {
   if (haveSaved_) SetAttributes(inputFd_, saved_);
 }
 
+int SysopTerminal::Rows() const {
+  winsize size{};
+  if (::ioctl(outputFd_, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_row;
+}
+
 void SysopTerminal::Write(std::string_view bytes) {
   if (!alive_) return;
   // A sysop terminal that stops reading (scroll lock, a stuck ssh session) must

@@ -38,6 +38,8 @@ class SysopTerminal {
 
   int inputFd() const { return inputFd_; }
   int outputFd() const { return outputFd_; }
+  // The terminal's number of rows as it reports it; 0 when it does not say.
+  int Rows() const;
   // Writes everything; a terminal that cannot take it any more is marked dead.
   void Write(std::string_view bytes);
 

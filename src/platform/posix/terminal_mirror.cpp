@@ -25,6 +25,19 @@ std::string SgrFor(std::uint8_t attr) {
   return out;
 }
 
+void FrameDiff::SetTerminalRows(int rows) {
+  if (rows <= 0 || rows > kRows) rows = kRows;
+  if (rows == terminalRows_) return;
+  terminalRows_ = rows;
+  Invalidate(true);
+}
+
+int FrameDiff::TerminalRow(int row) const {
+  if (terminalRows_ >= kRows) return row;
+  if (row == kRows) return terminalRows_;
+  return row < terminalRows_ ? row : 0;
+}
+
 void FrameDiff::MoveTo(std::string& out, int row, int col) {
   if (row == shownRow_ && col == shownCol_) return;
   out += "\x1b[";
@@ -52,11 +65,13 @@ std::string FrameDiff::Render(const ScreenModel& screen) {
     clear_ = false;
   }
   for (int row = 1; row <= kRows; ++row) {
+    const int at = TerminalRow(row);
+    if (at == 0) continue;
     for (int col = 1; col <= kCols; ++col) {
       Cell cell = screen.At(row, col);
       Cell& shown = shown_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
       if (valid_ && shown == cell) continue;
-      MoveTo(out, row, col);
+      MoveTo(out, at, col);
       Attribute(out, cell.attr);
       AppendUtf8(out, Cp437ToUnicode(cell.ch));
       shown = cell;
@@ -70,7 +85,8 @@ std::string FrameDiff::Render(const ScreenModel& screen) {
     }
   }
   valid_ = true;
-  if (screen.cursorVisible()) MoveTo(out, screen.cursorRow(), screen.cursorCol());
+  const int cursorAt = TerminalRow(screen.cursorRow());
+  if (screen.cursorVisible() && cursorAt != 0) MoveTo(out, cursorAt, screen.cursorCol());
   if (screen.cursorVisible() != shownVisible_) {
     out += screen.cursorVisible() ? "\x1b[?25h" : "\x1b[?25l";
     shownVisible_ = screen.cursorVisible();
@@ -80,6 +96,10 @@ std::string FrameDiff::Render(const ScreenModel& screen) {
 
 void TerminalMirror::Present(const ScreenModel& screen) {
   if (!terminal_.entered() || !terminal_.alive()) return;
+  if (!sized_) {
+    diff_.SetTerminalRows(terminal_.Rows());
+    sized_ = true;
+  }
   std::string bytes = diff_.Render(screen);
   if (!bytes.empty()) terminal_.Write(bytes);
 }

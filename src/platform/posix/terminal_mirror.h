@@ -23,9 +23,16 @@ class FrameDiff {
     valid_ = false;
     clear_ = clear;
   }
+  // How many rows the terminal has (0: not known, taken as 25). With fewer than
+  // 25, the model's last row (the status row with the minutes left, or the
+  // function keys) is shown on the terminal's last row, the rows between are
+  // left out, and the next frame redraws everything.
+  void SetTerminalRows(int rows);
   std::string Render(const ScreenModel& screen);
 
  private:
+  // The terminal row showing a row of the model; 0 when it is not shown.
+  int TerminalRow(int row) const;
   void MoveTo(std::string& out, int row, int col);
   void Attribute(std::string& out, std::uint8_t attr);
 
@@ -36,6 +43,7 @@ class FrameDiff {
   int shownCol_ = 0;
   int shownAttr_ = -1;  // -1 = not known
   bool shownVisible_ = true;
+  int terminalRows_ = ScreenModel::kRows;
 };
 
 class TerminalMirror : public ConsoleMirror {
@@ -45,16 +53,21 @@ class TerminalMirror : public ConsoleMirror {
   void Present(const ScreenModel& screen) override;
   void Beep() override;
   // After the terminal was used for something else (a shell): redraw it all.
-  void Invalidate() { diff_.Invalidate(); }
+  void Invalidate() {
+    diff_.Invalidate();
+    sized_ = false;
+  }
   // After the terminal changed size: blank it and redraw it all.
   void Redraw(const ScreenModel& screen) {
     diff_.Invalidate(true);
+    sized_ = false;
     Present(screen);
   }
 
  private:
   SysopTerminal& terminal_;
   FrameDiff diff_;
+  bool sized_ = false;  // the terminal's rows were asked since the last change
 };
 
 // The SGR sequence for a PC attribute: bright colours as 90-97, blink as 5.
