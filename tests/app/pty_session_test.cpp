@@ -173,7 +173,7 @@ TEST_F(PtySessionTest, AHandedOverCallerPlaysAndQuitsAndTheDropFileIsWrittenBack
   ASSERT_TRUE(Cooked(cooked));
 
   PtyTerminal caller;
-  caller.AnswerCursorRequests(true);
+  caller.ActAsCaller();
   const int startMinute = MinuteOfDay();
   PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string(), {&caller, dir_.File("stderr.txt"), {}});
   PtyTerminal& sysop = door.terminal();
@@ -190,8 +190,9 @@ TEST_F(PtySessionTest, AHandedOverCallerPlaysAndQuitsAndTheDropFileIsWrittenBack
   ASSERT_TRUE(WaitForMenu(caller)) << "no menu";
   caller.Send("p");
   ASSERT_TRUE(WaitForAnswerPrompt(caller, 1)) << "no question";
-  // Echoed once, by the door; ENTER arrives as CR and completes the answer.
-  caller.Send("the answer");
+  // Echoed once, by the door; the Backspace key of the caller's terminal (DEL,
+  // its erase character) takes a letter back; ENTER arrives as CR.
+  caller.Send("the answx\x7f" "er");
   EXPECT_TRUE(caller.WaitForScreen([](const platform::ScreenModel& s) { return s.Text(12, 17, 20) == "the answer          "; },
                                    kWaitMs))
       << caller.screen().RowText(12);
@@ -205,6 +206,7 @@ TEST_F(PtySessionTest, AHandedOverCallerPlaysAndQuitsAndTheDropFileIsWrittenBack
   const int minutesInDoor = (MinuteOfDay() - startMinute + 1440) % 1440;
 
   EXPECT_TRUE(caller.WaitForText("Thank you for using Velmorathane", 1000));
+  EXPECT_EQ(caller.output().find("HOME=Help"), std::string::npos) << "the sysop's status line reached the caller";
   EXPECT_TRUE(SameSettings(caller.Settings(), cooked)) << "the caller's line is not given back as it was";
   EXPECT_TRUE(SameSettings(sysop.Settings(), cooked)) << "the sysop's terminal is not given back as it was";
   ExpectTerminalGivenBack(sysop.output());
@@ -225,13 +227,13 @@ TEST_F(PtySessionTest, ACallerWhoHangsUpMidQuestionEndsTheDoorWithTheDropFileWri
     SCOPED_TRACE(byClosing ? "the caller's terminal closed" : "SIGHUP, then SIGTERM");
     dir_.Write("door.sys", FixtureDoorSys());
     PtyTerminal callerLine;
-    callerLine.AnswerCursorRequests(true);
+    callerLine.ActAsCaller();
     // Closing: a line of its own, beside the sysop's terminal; signals: the
     // caller's terminal is the door's only one.
     PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string(),
                     {byClosing ? &callerLine : nullptr, dir_.File("stderr.txt"), {}});
     PtyTerminal& caller = byClosing ? callerLine : door.terminal();
-    caller.AnswerCursorRequests(true);
+    caller.ActAsCaller();
     ReachTheBoard(caller);
     caller.Send("the");
 
@@ -255,7 +257,7 @@ TEST_F(PtySessionTest, ACallerWhoHangsUpMidQuestionEndsTheDoorWithTheDropFileWri
 TEST_F(PtySessionTest, ACallerWithOneMinuteLeftIsToldTheTimeExpiredAndHandedBack) {
   dir_.Write("door.sys", DoorSysWithLine(19, "1"));
   PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string());
-  door.terminal().AnswerCursorRequests(true);
+  door.terminal().ActAsCaller();
   EXPECT_TRUE(door.WaitForText("Sorry, but your time has expired!", kWaitMs));
   EXPECT_TRUE(door.WaitForText("Thank you for using Velmorathane", kWaitMs));
   EXPECT_EQ(door.WaitForExit(kWaitMs), 0);
@@ -285,7 +287,7 @@ TEST_F(PtySessionTest, AFatalFileErrorShowsTheBannerLogsItAndLeavesTheDropFileAl
     const std::string dropFile = dir_.Read("door.sys");
 
     PtyTerminal caller;
-    caller.AnswerCursorRequests(true);
+    caller.ActAsCaller();
     PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string(), {&caller, dir_.File("stderr.txt"), {}});
     if (c.titleShown) {
       ASSERT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs));

@@ -104,6 +104,60 @@ TEST(HandedOverLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) 
   EXPECT_NE(after.c_iflag & ISTRIP, 0u);
 }
 
+// A caller's Backspace key sends the terminal's erase character, DEL (127) on
+// most of today's terminals; the door knows backspace only as BS (8). A
+// terminal whose erase character is BS keeps DEL as a byte like any other, and
+// a socket, which has no erase character, passes everything through.
+TEST(HandedOverLine, TheTerminalsEraseCharacterArrivesAsBackspace) {
+  InstallSignalHandlers();
+  const struct {
+    const char* name;
+    bool socket;
+    cc_t erase;
+    const char* expected;
+  } cases[] = {
+      {"erase is BS", false, 0x08, "ab\x7f" "c\x08"},
+      {"erase is DEL", false, 0x7F, "ab\x08" "c\x08"},
+      {"a socket", true, 0, "ab\x7f" "c\x08"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    int pair[2] = {-1, -1};
+    int far = -1;
+    int near = -1;
+    if (c.socket) {
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+      near = pair[0];
+      far = pair[1];
+    } else {
+      near = pty.OpenSlave();
+      termios t = SettingsOf(near);
+      t.c_cc[VERASE] = c.erase;
+      ASSERT_EQ(tcsetattr(near, TCSANOW, &t), 0);
+      far = pty.master();
+    }
+    fake::FakeEnvironment environment;
+    bool opened = false;
+    std::string received;
+    {
+      StandardStreamsSwap swap(near, near);
+      PosixLine line(environment);
+      opened = line.Open(kHandedOver);
+      [[maybe_unused]] ssize_t n = ::write(far, "ab\x7f" "c\x08", 5);
+      received = ReceiveAll(line, 5);
+      line.Close();
+    }
+    if (c.socket) {
+      ::close(pair[0]);
+      ::close(pair[1]);
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(received, c.expected);
+  }
+}
+
 TEST(HandedOverLine, SocketPeerHangingUpIsTheCarrierGone) {
   InstallSignalHandlers();
   int pair[2];

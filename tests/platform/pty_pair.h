@@ -25,7 +25,7 @@ class PtyPair {
   }
   ~PtyPair() {
     CloseMaster();
-    for (int fd : opened_) ::close(fd);
+    for (int i = 0; i < opened_count_; ++i) ::close(opened_[i]);
   }
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;

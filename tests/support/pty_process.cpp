@@ -73,7 +73,7 @@ termios PtyTerminal::Settings() const {
 
 void PtyTerminal::Feed(const char* data, std::size_t size) {
   output_.append(data, size);
-  if (answerCursorRequests_) {
+  if (caller_) {
     // Searched from a little before the new bytes: a request may arrive split.
     std::size_t from = answeredUpTo_;
     for (std::size_t at = output_.find(kCursorRequest, from); at != std::string::npos;
@@ -82,6 +82,8 @@ void PtyTerminal::Feed(const char* data, std::size_t size) {
       from = at + sizeof kCursorRequest - 1;
     }
     answeredUpTo_ = output_.size() >= 3 ? std::max(from, output_.size() - 3) : from;
+    screen_.Write(std::string_view(data, size));
+    return;
   }
   pendingUtf8_.append(data, size);
   std::string cp437;

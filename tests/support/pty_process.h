@@ -35,9 +35,10 @@ class PtyTerminal {
   termios Settings() const;
   // Hangs up: closes the master side, as a caller's connection going away.
   void Close();
-  // Answers every cursor-position request (ESC [6n) with a position, as a
-  // caller's ANSI terminal does.
-  void AnswerCursorRequests(bool on) { answerCursorRequests_ = on; }
+  // Makes this a BBS caller's ANSI terminal: the program's bytes are CP437
+  // (not the UTF-8 a sysop's terminal gets), and every cursor-position request
+  // (ESC [6n) is answered with a position.
+  void ActAsCaller() { caller_ = true; }
 
   // While this terminal is read, partner is read too: a program on two
   // terminals must never block writing to the one the test is not watching.
@@ -65,7 +66,7 @@ class PtyTerminal {
   int slave_ = -1;
   PtyTerminal* partner_ = nullptr;
   std::string slaveName_;
-  bool answerCursorRequests_ = false;
+  bool caller_ = false;
   std::size_t answeredUpTo_ = 0;
   platform::ScreenModel screen_;
   std::string output_;

@@ -77,6 +77,8 @@ bool HandedOverBackend::Open(const LineOpenRequest&) {
   if (::isatty(STDIN_FILENO) == 1) {
     termios t{};
     if (::tcgetattr(STDIN_FILENO, &t) == 0) {
+      // In cooked mode the terminal itself would have erased with this key.
+      eraseIsDel_ = t.c_cc[VERASE] == 0x7F;
       MakeRaw(t, true);
       input_.Apply(STDIN_FILENO, t);
     }
@@ -103,6 +105,13 @@ void HandedOverBackend::Close() {
 void HandedOverBackend::Refresh() {
   input_.Reapply();
   output_.Reapply();
+}
+
+void HandedOverBackend::DecodeInput(std::string& bytes) {
+  if (!eraseIsDel_) return;
+  for (char& c : bytes) {
+    if (c == '\x7f') c = '\x08';
+  }
 }
 
 void HandedOverBackend::DiscardInput() {

@@ -70,9 +70,13 @@ class HandedOverBackend : public LineBackend {
   bool CarrierDetected() override { return true; }
   void SetDtr(bool) override {}
   void DiscardInput() override;
+  // DEL (127) becomes backspace (8), the only one the door knows, when it is
+  // the terminal's erase character: most callers' Backspace keys send it.
+  void DecodeInput(std::string& bytes) override;
 
  private:
   bool open_ = false;
+  bool eraseIsDel_ = false;  // a terminal on standard input erases with DEL
   HeldSettings input_;
   HeldSettings output_;  // only when standard output is a terminal of its own
 };
