@@ -2,6 +2,7 @@
 // 1-23 of them afterwards to the caller and the local screen alike.
 #include <string>
 
+#include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/sysop_console.h"
 
@@ -66,6 +67,24 @@ void RestoreScreen(Door& door, const ScreenBuffer& buffer) {
     ShowPiece(door, run, runColours, row < 23);
     run.clear();
   }
+}
+
+InterruptedField SaveInterruptedField(Door& door) {
+  InterruptedField field;
+  SaveScreen(door, field.screen, 0, 1);
+  field.cursorRow = door.session.cursorRow;
+  field.cursorCol = door.session.cursorCol;
+  field.inputText = door.session.inputText;
+  return field;
+}
+
+void ResumeInterruptedField(Door& door, const InterruptedField& field) {
+  PressEnter(door);
+  RestoreScreen(door, field.screen);
+  door.session.cursorRow = field.cursorRow;
+  door.session.cursorCol = field.cursorCol;
+  DisplayText(door, std::string_view(""), 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  door.session.inputText = field.inputText;
 }
 
 }  // namespace lintrove

@@ -2,7 +2,6 @@
 // until the sysop presses ESC; the minutes spent chatting are given back.
 #include <string>
 
-#include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/input_field.h"
 #include "doorkit/sysop_console.h"
@@ -25,11 +24,7 @@ void RunSysopChat(Door& door) {
 
   const std::int16_t savedDisplay = s.localDisplay;
   s.localDisplay = kTrue;
-  ScreenBuffer buffer{};
-  SaveScreen(door, buffer, 0, 1);
-  const std::int16_t savedRow = s.cursorRow;
-  const std::int16_t savedCol = s.cursorCol;
-  const std::string savedInput = s.inputText;
+  const InterruptedField field = SaveInterruptedField(door);
 
   ClearScreen(door);
   DisplayText(door, "Sysop CHAT active at " + HoursAndMinutes(door), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
@@ -65,12 +60,7 @@ void RunSysopChat(Door& door) {
     console.ClearAll();
   }
 
-  PressEnter(door);
-  RestoreScreen(door, buffer);
-  s.cursorRow = savedRow;
-  s.cursorCol = savedCol;
-  DisplayText(door, std::string_view(""), 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  s.inputText = savedInput;
+  ResumeInterruptedField(door, field);
 }
 
 }  // namespace lintrove

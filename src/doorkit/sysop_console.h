@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "doorkit/door.h"
 
@@ -56,6 +57,19 @@ void RunSysopShell(Door& door);
 void RunSysopChat(Door& door);
 
 void SaveScreen(Door& door, ScreenBuffer& buffer, std::int16_t page, std::int16_t fast);
+
+// What a sysop break (the shell, the chat) takes from the InputField call it
+// interrupts: the local screen, the kit's cursor and the text typed so far.
+struct InterruptedField {
+  ScreenBuffer screen{};
+  std::int16_t cursorRow = 1;
+  std::int16_t cursorCol = 1;
+  std::string inputText;
+};
+InterruptedField SaveInterruptedField(Door& door);
+// The break's end: PressEnter, the saved screen replayed to both screens, and
+// the cursor and the field's text given back.
+void ResumeInterruptedField(Door& door, const InterruptedField& field);
 void RestoreScreen(Door& door, const ScreenBuffer& buffer);
 
 }  // namespace lintrove

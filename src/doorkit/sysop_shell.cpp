@@ -2,7 +2,6 @@
 // caller gets the screen back as it was.
 #include <string>
 
-#include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/input_field.h"
 #include "doorkit/sysop_console.h"
@@ -13,11 +12,7 @@ void RunSysopShell(Door& door) {
   DoorSession& s = door.session;
   platform::LocalConsole& console = door.platform.console;
 
-  ScreenBuffer buffer{};
-  SaveScreen(door, buffer, 0, 1);
-  const std::int16_t savedRow = s.cursorRow;
-  const std::int16_t savedCol = s.cursorCol;
-  const std::string savedInput = s.inputText;
+  const InterruptedField field = SaveInterruptedField(door);
 
   NewLines(door, 1);
   DisplayText(door, std::string_view("Sysop has exited to DOS ..."), 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
@@ -38,12 +33,7 @@ void RunSysopShell(Door& door) {
   NewLines(door, 2);
   DisplayText(door, std::string_view("I'm back. Thanks for waiting!"), 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
 
-  PressEnter(door);
-  RestoreScreen(door, buffer);
-  s.cursorRow = savedRow;
-  s.cursorCol = savedCol;
-  DisplayText(door, std::string_view(""), 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  s.inputText = savedInput;
+  ResumeInterruptedField(door, field);
 }
 
 }  // namespace lintrove
