@@ -166,10 +166,6 @@ const platform::ScreenModel& SessionScreen(Door& door) {
   return door.console.hiddenScreenKept ? door.console.hiddenScreen.screen() : door.platform.console.screen();
 }
 
-namespace {
-
-}  // namespace
-
 void ColourSequence(Door& door, std::int16_t foreground, std::int16_t background, std::string& foregroundPart,
                     std::string& backgroundPart) {
   if (door.session.colourMode == 0) {

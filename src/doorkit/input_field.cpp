@@ -23,8 +23,9 @@ constexpr char kEnter = 13;
 constexpr std::int16_t kEscapeCode = 27;
 
 bool IsSysopKeyCode(std::int16_t code) {
-  static constexpr std::int16_t kCodes[] = {0x4800, 0x5000, 0x4B00, 0x4D00, 0x4700, 0x3D00, 0x3E00,
-                                            0x3F00, 0x4100, 0x4200, 0x4300, 0x4400, 0x2D00, 0x3100};
+  using namespace sysop_key;
+  static constexpr std::int16_t kCodes[] = {kUp, kDown, kLeft, kRight, kHome, kF3,   kF4,
+                                            kF5, kF7,   kF8,  kF9,    kF10,  kAltX, kAltN};
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
@@ -130,9 +131,7 @@ void RefreshLine(Door& door) {
   if (s.useFossil == 1) {
     s.fossilStatus = door.serial.open && door.platform.line.IsOpen() ? kFossilPresent : std::int16_t{0};
     if (s.fossilStatus != kFossilPresent) {
-      ClearScreen(door);
-      DisplayText(door, std::string_view("Fossil driver not initialized!"), 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
-      WaitSeconds(door, 5);
+      ShowFossilMissing(door);
     }
   }
   if (SerialCarrierGone(door) != 0) HandleCarrierLoss(door);

@@ -15,10 +15,6 @@ constexpr std::uint8_t kSysopNextAttribute = TextAttribute(0, 7) | 0x80;  // bli
 constexpr std::uint8_t kTextAttribute = TextAttribute(15, 0);
 const std::string kBlankRow(80, ' ');
 
-bool IsPcboardKind(const DoorSession& s) {
-  return s.dropFileKind == DropFileKind::PcboardSys || s.dropFileKind == DropFileKind::UsersSys;
-}
-
 // Writes left to right along one row, keeping the column after the last text.
 class RowWriter {
  public:

@@ -38,6 +38,12 @@ constexpr std::uint8_t TextAttribute(int foreground, int background) {
   return static_cast<std::uint8_t>((background & 7) * 16 + (foreground & 15));
 }
 
+// A PCBoard session (PCBOARD.SYS or USERS.SYS): it has the sysop-next mark
+// and its own help line.
+inline bool IsPcboardKind(const DoorSession& s) {
+  return s.dropFileKind == DropFileKind::PcboardSys || s.dropFileKind == DropFileKind::UsersSys;
+}
+
 // The time accounting, then (when localDisplay is -1) the status lines.
 void UpdateStatusLine(Door& door);
 // The Home toggle between the help line and the status line.

@@ -37,7 +37,7 @@ void ToggleAndShowHelp(Door& door, std::int16_t& flag) {
 // PCBoard's sysop-next mark: set to mark, or back to blank when it already is.
 void SetSysopNext(Door& door, const char* mark) {
   DoorSession& s = door.session;
-  if (s.dropFileKind != DropFileKind::PcboardSys && s.dropFileKind != DropFileKind::UsersSys) return;
+  if (!IsPcboardKind(s)) return;
   s.sysopNextFlag = s.sysopNextFlag == mark ? " " : mark;
   if (s.localDisplay == kTrue) UpdateStatusLine(door);
 }

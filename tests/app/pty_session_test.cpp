@@ -256,13 +256,20 @@ TEST_F(PtySessionTest, ACallerWhoHangsUpMidQuestionEndsTheDoorWithTheDropFileWri
 
 TEST_F(PtySessionTest, ACallerWithOneMinuteLeftIsToldTheTimeExpiredAndHandedBack) {
   dir_.Write("door.sys", DoorSysWithLine(19, "1"));
+  const int startMinute = MinuteOfDay();
   PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string());
   door.terminal().ActAsCaller();
   EXPECT_TRUE(door.WaitForText("Sorry, but your time has expired!", kWaitMs));
   EXPECT_TRUE(door.WaitForText("Thank you for using Velmorathane", kWaitMs));
   EXPECT_EQ(door.WaitForExit(kWaitMs), 0);
   EXPECT_TRUE(DropFileWrittenBack());
-  EXPECT_EQ(DropFileLines().at(18), "1");
+  // The minute left, less any minute the clock turned over while the door ran.
+  const int minutesInDoor = (MinuteOfDay() - startMinute + 1440) % 1440;
+  const std::string written = DropFileLines().at(18);
+  const int left = static_cast<int>(lintrove::NumericValue(written));
+  EXPECT_EQ(written, std::to_string(left));
+  EXPECT_LE(left, 1);
+  EXPECT_GE(left, 1 - minutesInDoor);
 }
 
 // A fault reading the game's files: the banner for the sysop, one line in

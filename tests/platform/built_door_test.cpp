@@ -4,6 +4,7 @@
 // a local session with the pty as the sysop's terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/ioctl.h>
@@ -22,8 +23,11 @@ const std::string kDoor = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmo
 
 // Reads the caller's side until `text` shows, answering the door's cursor-position
 // request as an ANSI terminal does.
+// The deadline is on the clock, not a count of reads: a door that writes in many
+// small pieces must not use up the wait early.
 bool WaitFor(const PtyPair& pty, std::string& seen, const std::string& text, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
     std::size_t before = seen.size();
     seen += pty.ReadMaster(1, 100);
     if (seen.find("\x1b[6n", before > 4 ? before - 4 : 0) != std::string::npos) pty.WriteMaster("\x1b[24;1R");

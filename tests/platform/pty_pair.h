@@ -70,6 +70,26 @@ class PtyPair {
     return out;
   }
 
+  // What the far end has received up to and including the first `text`, or
+  // everything that came within timeoutMs when it never did. Bytes the other
+  // side wrote reach the master a little later; on a loaded machine that can
+  // be longer than any short quiet period.
+  std::string ReadMasterUntil(std::string_view text, int timeoutMs = 5000) const {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (out.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buffer[4096];
+      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
   // Everything the far end can read right now (waits briefly for stragglers).
   std::string DrainMaster(int quietMs = 50) const { return ReadMaster(static_cast<std::size_t>(-1), quietMs); }
 

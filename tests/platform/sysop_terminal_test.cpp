@@ -26,10 +26,10 @@ TEST(SysopTerminal, EnterMakesItRawOnTheAlternateScreenAndLeaveUndoesIt) {
   SysopTerminal terminal(slave, slave);
   ASSERT_TRUE(terminal.Enter());
   EXPECT_EQ(SettingsOf(slave).c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_NE(pty.DrainMaster().find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(pty.ReadMasterUntil("\x1b[?1049h").find("\x1b[?1049h"), std::string::npos);
   terminal.Leave();
   EXPECT_NE(SettingsOf(slave).c_lflag & ICANON, 0u);
-  EXPECT_NE(pty.DrainMaster().find(std::string(kLeaveScreen)), std::string::npos);
+  EXPECT_NE(pty.ReadMasterUntil(kLeaveScreen).find(std::string(kLeaveScreen)), std::string::npos);
 }
 
 // A child takes the terminal and then leaves the program in one of the ways
@@ -68,7 +68,7 @@ TEST(SysopTerminal, IsRestoredOnEveryWayOut) {
     termios after = SettingsOf(slave);
     EXPECT_NE(after.c_lflag & ICANON, 0u);
     EXPECT_NE(after.c_lflag & ECHO, 0u);
-    EXPECT_NE(pty.DrainMaster().find(std::string(kLeaveScreen)), std::string::npos);
+    EXPECT_NE(pty.ReadMasterUntil(kLeaveScreen).find(std::string(kLeaveScreen)), std::string::npos);
   }
 }
 

@@ -77,6 +77,14 @@ bool HungUp(int fd) {
   return ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+int SetAttributes(int fd, const termios& t) {
+  int rc;
+  do {
+    rc = ::tcsetattr(fd, TCSANOW, &t);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
 void MakeRaw(termios& t, bool eightBit) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXANY);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);

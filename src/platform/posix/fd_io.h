@@ -32,6 +32,9 @@ bool HungUp(int fd);
 // eight data bits without parity.
 void MakeRaw(termios& t, bool eightBit);
 
+// tcsetattr(TCSANOW), retried on EINTR; 0 or -1 with errno set.
+int SetAttributes(int fd, const termios& t);
+
 // The same device (character devices compared by device number).
 bool SameDevice(int fdA, int fdB);
 

@@ -11,14 +11,6 @@
 namespace platform::posix {
 namespace {
 
-int SetAttributes(int fd, const termios& t) {
-  int rc;
-  do {
-    rc = ::tcsetattr(fd, TCSANOW, &t);
-  } while (rc != 0 && errno == EINTR);
-  return rc;
-}
-
 bool Readable(int fd) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return false;

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[0m\x1b[2J\x1b[H";
 
-int SetAttributes(int fd, const termios& t) {
-  int rc;
-  do {
-    rc = ::tcsetattr(fd, TCSANOW, &t);
-  } while (rc != 0 && errno == EINTR);
-  return rc;
-}
-
 // Whether fd is on the device that /dev/tty (opened as ttyFd) stands for. A
 // descriptor opened through /dev/tty reports /dev/tty itself to fstat, so the
 // real device is found by asking the terminal: whose controlling terminal it

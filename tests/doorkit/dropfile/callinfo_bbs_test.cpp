@@ -8,15 +8,13 @@ namespace {
 using dropfiletest::CrlfLines;
 using dropfiletest::DropFileTest;
 using dropfiletest::Fixture;
+using dropfiletest::FixtureLines;
 using dropfiletest::JoinCrlf;
 using dropfiletest::LineOf;
 using lintrove::DropFileKind;
 
 std::string WithLine(std::size_t n, const std::string& text) {
-  std::vector<std::string> lines = CrlfLines(Fixture("CALLINFO.BBS"));
-  lines.pop_back();
-  lines[n - 1] = text;
-  return JoinCrlf(lines);
+  return dropfiletest::FixtureWithLine("CALLINFO.BBS", n, text);
 }
 
 class CallinfoBbsTest : public DropFileTest {};
@@ -140,8 +138,7 @@ TEST_F(CallinfoBbsTest, EmptyPortSpeedLineGivesTheConnectSpeed) {
 // Without a logon time on line 11 the logon is taken as now (the fake clock
 // stands at 10:15:00), so the minutes since logon are not counted from midnight.
 TEST_F(CallinfoBbsTest, LogonTimeFromTheClockWhenLine11IsEmpty) {
-  std::vector<std::string> lines = CrlfLines(Fixture("CALLINFO.BBS"));
-  lines.pop_back();
+  std::vector<std::string> lines = FixtureLines("CALLINFO.BBS");
   std::vector<std::string> tenLines(lines.begin(), lines.begin() + 10);
   const std::pair<const char*, std::string> cases[] = {
       {"empty line 11", WithLine(11, "")},

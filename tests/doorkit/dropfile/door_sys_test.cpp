@@ -14,11 +14,7 @@ using dropfiletest::LineOf;
 using lintrove::DropFileKind;
 using lintrove::WriteOutcome;
 
-std::vector<std::string> FixtureLines() {
-  std::vector<std::string> lines = CrlfLines(Fixture("DOOR.SYS"));
-  lines.pop_back();  // the empty text after the last CR LF
-  return lines;
-}
+std::vector<std::string> FixtureLines() { return dropfiletest::FixtureLines("DOOR.SYS"); }
 
 // The fixture with its first n lines, as a DOOR.SYS of that length.
 std::string FirstLines(std::size_t n) {

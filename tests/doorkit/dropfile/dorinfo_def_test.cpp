@@ -12,16 +12,10 @@ using dropfiletest::JoinCrlf;
 using dropfiletest::LineOf;
 using lintrove::DropFileKind;
 
-std::vector<std::string> FixtureLines() {
-  std::vector<std::string> lines = CrlfLines(Fixture("DORINFO3.DEF"));
-  lines.pop_back();
-  return lines;
-}
+std::vector<std::string> FixtureLines() { return dropfiletest::FixtureLines("DORINFO3.DEF"); }
 
 std::string WithLine(std::size_t n, const std::string& text) {
-  std::vector<std::string> lines = FixtureLines();
-  lines[n - 1] = text;
-  return JoinCrlf(lines);
+  return dropfiletest::FixtureWithLine("DORINFO3.DEF", n, text);
 }
 
 class DorinfoDefTest : public DropFileTest {};

@@ -47,6 +47,20 @@ inline std::string JoinCrlf(const std::vector<std::string>& lines) {
   return out;
 }
 
+// A shipped fixture's lines, without the empty text after its last CR LF.
+inline std::vector<std::string> FixtureLines(const std::string& name) {
+  std::vector<std::string> lines = CrlfLines(Fixture(name));
+  lines.pop_back();
+  return lines;
+}
+
+// The fixture with its line n (1-based) replaced by text.
+inline std::string FixtureWithLine(const std::string& name, std::size_t n, const std::string& text) {
+  std::vector<std::string> lines = FixtureLines(name);
+  lines.at(n - 1) = text;
+  return JoinCrlf(lines);
+}
+
 // Line n (1-based) of a CR LF file.
 inline std::string LineOf(const std::string& bytes, std::size_t n) {
   std::vector<std::string> lines = CrlfLines(bytes);

@@ -5,19 +5,13 @@
 
 namespace {
 
-using dropfiletest::CrlfLines;
 using dropfiletest::DropFileTest;
 using dropfiletest::Fixture;
+using dropfiletest::FixtureLines;
+using dropfiletest::FixtureWithLine;
 using dropfiletest::JoinCrlf;
 using dropfiletest::LineOf;
 using lintrove::DropFileKind;
-
-std::string WithLine(const std::string& fixture, std::size_t n, const std::string& text) {
-  std::vector<std::string> lines = CrlfLines(Fixture(fixture));
-  lines.pop_back();
-  lines[n - 1] = text;
-  return JoinCrlf(lines);
-}
 
 class SfdoorsDatTest : public DropFileTest {};
 
@@ -67,13 +61,13 @@ TEST_F(SfdoorsDatTest, LogonSecondsBecomeHoursAndMinutesWithoutZeros) {
       {"33900", "9:25"}, {"32700", "9:5"}, {"0", "0:0"}, {"86399", "23:59"}, {"", "0:0"}};
   for (const auto& [line15, text] : cases) {
     SCOPED_TRACE(line15);
-    ReadFrom("SFDOORS.DAT", WithLine("SFDOORS.DAT", 15, line15));
+    ReadFrom("SFDOORS.DAT", FixtureWithLine("SFDOORS.DAT", 15, line15));
     EXPECT_EQ(session.logonTimeText, text);
   }
 }
 
 TEST_F(SfdoorsDatTest, ZeroSpeedIsLocalBothWays) {
-  ReadFrom("SFDOORS.DAT", WithLine("SFDOORS.DAT", 5, "0"));
+  ReadFrom("SFDOORS.DAT", FixtureWithLine("SFDOORS.DAT", 5, "0"));
   EXPECT_EQ(session.connectSpeed, "LOCAL");
   EXPECT_EQ(session.portSpeed, "LOCAL");
   lintrove::WriteDropFile(door);
@@ -91,8 +85,7 @@ TEST_F(SfdoorsDatTest, TrueSwitchesInAnyCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     session = lintrove::DoorSession{};
-    std::vector<std::string> lines = CrlfLines(Fixture("SFDOORS.DAT"));
-    lines.pop_back();
+    std::vector<std::string> lines = FixtureLines("SFDOORS.DAT");
     lines[9] = c.text;
     lines[20] = c.text;
     ReadFrom("SFDOORS.DAT", JoinCrlf(lines));
@@ -105,8 +98,7 @@ TEST_F(SfdoorsDatTest, TrueSwitchesInAnyCase) {
 }
 
 TEST_F(SfdoorsDatTest, EmptyLine33IsNotWritten) {
-  std::vector<std::string> lines = CrlfLines(Fixture("SFDOORS.DAT"));
-  lines.pop_back();
+  std::vector<std::string> lines = FixtureLines("SFDOORS.DAT");
   lines.pop_back();
   ReadFrom("SFDOORS.DAT", JoinCrlf(lines));
   session.minutesLeft = 87;
@@ -153,8 +145,7 @@ TEST_F(TribbsSysTest, RoundTripGivesTheSameBytes) {
 
 // Only some lines are stripped; the others keep their blanks, in and out.
 TEST_F(TribbsSysTest, UnmarkedLinesKeepTheirBlanks) {
-  std::vector<std::string> lines = CrlfLines(Fixture("TRIBBS.SYS"));
-  lines.pop_back();
+  std::vector<std::string> lines = FixtureLines("TRIBBS.SYS");
   lines[1] = "Aldous Brenner  ";
   lines[4] = " N ";
   lines[5] = " Y ";
@@ -192,8 +183,7 @@ TEST_F(TribbsSysTest, ZeroSpeedsAreLocal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line13) + "/" + c.line14);
-    std::vector<std::string> lines = CrlfLines(Fixture("TRIBBS.SYS"));
-    lines.pop_back();
+    std::vector<std::string> lines = FixtureLines("TRIBBS.SYS");
     lines[12] = c.line13;
     lines[13] = c.line14;
     ReadFrom("TRIBBS.SYS", JoinCrlf(lines));
@@ -222,8 +212,7 @@ TEST_F(TribbsSysTest, OneWordNamesLeaveTheirPartsAlone) {
   session.userFirstName = "before";
   session.sysopFirstName = "Rowan";
   session.sysopLastName = "Vale";
-  std::vector<std::string> lines = CrlfLines(Fixture("TRIBBS.SYS"));
-  lines.pop_back();
+  std::vector<std::string> lines = FixtureLines("TRIBBS.SYS");
   lines[1] = "Aldous";
   lines[17] = "Sysop";
   ReadFrom("TRIBBS.SYS", JoinCrlf(lines));

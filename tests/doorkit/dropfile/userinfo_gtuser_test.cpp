@@ -6,9 +6,9 @@
 
 namespace {
 
-using dropfiletest::CrlfLines;
 using dropfiletest::DropFileTest;
 using dropfiletest::Fixture;
+using dropfiletest::FixtureLines;
 using dropfiletest::JoinCrlf;
 using dropfiletest::LineOf;
 using lintrove::DropFileKind;
@@ -18,11 +18,10 @@ class UserinfoDatTest : public DropFileTest {};
 
 TEST_F(UserinfoDatTest, ReadsDoorSysFirstThenOverwritesWithItsOwnLines) {
   Place("DOOR.SYS", Fixture("DOOR.SYS"));
-  std::vector<std::string> lines = CrlfLines(Fixture("USERINFO.DAT"));
+  std::vector<std::string> lines = FixtureLines("USERINFO.DAT");
   lines[0] = "Aldous B. Brenner";
   lines[1] = "2400";
   lines[7] = "33";
-  lines.pop_back();
   ReadFrom("USERINFO.DAT", JoinCrlf(lines));
   EXPECT_EQ(session.dropFileKind, DropFileKind::UserinfoDat);
   // From USERINFO.DAT.
@@ -46,8 +45,7 @@ TEST_F(UserinfoDatTest, ReadsDoorSysFirstThenOverwritesWithItsOwnLines) {
 // An empty line 6 gives no logon time: the one DOOR.SYS gave stays.
 TEST_F(UserinfoDatTest, EmptyLogonLineKeepsTheDoorSysLogonTime) {
   Place("DOOR.SYS", Fixture("DOOR.SYS"));  // line 44: 10:03
-  std::vector<std::string> lines = CrlfLines(Fixture("USERINFO.DAT"));
-  lines.pop_back();
+  std::vector<std::string> lines = FixtureLines("USERINFO.DAT");
   lines[5] = "";
   ReadFrom("USERINFO.DAT", JoinCrlf(lines));
   EXPECT_EQ(session.logonTimeText, "10:03");
@@ -75,8 +73,7 @@ TEST_F(UserinfoDatTest, DoorSysIsFoundInAnyCase) {
 
 TEST_F(UserinfoDatTest, StoredNumbersComeBackAsNumbers) {
   Place("DOOR.SYS", Fixture("DOOR.SYS"));
-  std::vector<std::string> lines = CrlfLines(Fixture("USERINFO.DAT"));
-  lines.pop_back();
+  std::vector<std::string> lines = FixtureLines("USERINFO.DAT");
   lines[9] = "3.5";
   lines[16] = "250 K";
   lines[18] = "  12/20/95  ";
