@@ -76,9 +76,7 @@ void OpenLine(Door& door) {
   if (session.useFossil == 1) {
     SerialOpen(door, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
     if (session.fossilStatus != kFossilPresent) {
-      ClearScreen(door);
-      DisplayText(door, std::string_view("Fossil driver not initialized!"), 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
-      WaitSeconds(door, 5);
+      ShowFossilMissing(door);
     }
   } else {
     SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
@@ -179,6 +177,12 @@ void ShowCarrierLost(Door& door) {
 }
 
 }  // namespace
+
+void ShowFossilMissing(Door& door) {
+  ClearScreen(door);
+  DisplayText(door, std::string_view("Fossil driver not initialized!"), 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+  WaitSeconds(door, 5);
+}
 
 void DoorStartup(Door& door) {
   WithStartupTrap(door, [&] { StartupSteps(door); });

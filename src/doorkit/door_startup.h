@@ -16,6 +16,10 @@ void DoorStartup(Door& door);
 void DetectGraphics(Door& door);
 [[noreturn]] void HandleCarrierLoss(Door& door);
 
+// The handed-over line is not usable: a cleared screen with the blinking
+// "Fossil driver not initialized!" for five seconds. The session goes on.
+void ShowFossilMissing(Door& door);
+
 // Draws text on the local screen in 8x8 letters; every set dot is the fill
 // character (219 when fill is "") in the attribute.
 void ShowBanner(Door& door, const std::string& text, const std::string& fill, std::int16_t row, std::int16_t column,

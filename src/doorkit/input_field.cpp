@@ -131,9 +131,7 @@ void RefreshLine(Door& door) {
   if (s.useFossil == 1) {
     s.fossilStatus = door.serial.open && door.platform.line.IsOpen() ? kFossilPresent : std::int16_t{0};
     if (s.fossilStatus != kFossilPresent) {
-      ClearScreen(door);
-      DisplayText(door, std::string_view("Fossil driver not initialized!"), 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
-      WaitSeconds(door, 5);
+      ShowFossilMissing(door);
     }
   }
   if (SerialCarrierGone(door) != 0) HandleCarrierLoss(door);

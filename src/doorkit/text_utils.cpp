@@ -1,3 +1,5 @@
+// Trimming, ASCII case, comparisons ignoring case, numeric values and the
+// number texts shared by the kit and the game.
 #include "doorkit/text_utils.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The line-file readers' shared pieces: splitting, the number and time rules,
+// the stored lines written back, and the CR LF writer.
 #include "doorkit/dropfile/line_file.h"
 
 #include <algorithm>

@@ -30,7 +30,6 @@ class LineFile {
   std::int32_t Number32(std::size_t n) const;
   // The whole line compared with "Y", upper case only.
   bool YTest(std::size_t n) const { return Line(n) == "Y"; }
-  std::size_t count() const { return lines_.size(); }
 
  private:
   std::vector<std::string> lines_;

@@ -1,3 +1,5 @@
+// Reading and changing fields of fixed-length binary records, and reading and
+// writing one record of a record file in place.
 #include "doorkit/dropfile/record_bytes.h"
 
 #include "doorkit/session_over.h"
@@ -5,11 +7,18 @@
 
 namespace lintrove::dropfile {
 
-void RecordReader::Check(std::size_t offset, std::size_t width) const {
-  if (offset > bytes_.size() || width > bytes_.size() - offset) {
+namespace {
+
+// A field of width bytes at offset must lie wholly inside a record of size bytes.
+void CheckField(std::size_t size, std::size_t offset, std::size_t width) {
+  if (offset > size || width > size - offset) {
     throw DoorFault{62, "record field past the end of the record"};
   }
 }
+
+}  // namespace
+
+void RecordReader::Check(std::size_t offset, std::size_t width) const { CheckField(bytes_.size(), offset, width); }
 
 std::string RecordReader::Text(Field field) const {
   Check(field.offset, field.width);
@@ -28,11 +37,7 @@ std::uint8_t RecordReader::Byte(std::size_t offset) const {
   return static_cast<std::uint8_t>(static_cast<unsigned char>(bytes_[offset]));
 }
 
-void RecordWriter::Check(std::size_t offset, std::size_t width) const {
-  if (offset > bytes_.size() || width > bytes_.size() - offset) {
-    throw DoorFault{62, "record field past the end of the record"};
-  }
-}
+void RecordWriter::Check(std::size_t offset, std::size_t width) const { CheckField(bytes_.size(), offset, width); }
 
 void RecordWriter::PutText(Field field, std::string_view text, char pad) {
   Check(field.offset, field.width);

@@ -165,11 +165,24 @@ TEST_F(DropFilesTest, GarbageBytesNeverEscapeTheTraps) {
       Place("PCBOARD.DAT", bytes);
       Place("DOOR.SYS", bytes);
       Place(name, bytes);
+      const std::size_t logBefore = ErrorLog(cwd).size();
+      bool read = false;
       try {
         ReadIt();
+        read = true;
+        // A file that was read is the session's drop file of its own kind.
+        EXPECT_EQ(session.dropFileKind, DropFileKindForPath(name));
         session.minutesLeft = 1;
         lintrove::WriteDropFile(door);
-      } catch (const lintrove::SessionOver&) {
+      } catch (const lintrove::SessionOver& over) {
+        // Any other way out fails the test. The run ends as an abort: the error
+        // report with one line added to the log, or a PCBoard file's own refusal.
+        EXPECT_EQ(over.exitCode, 1) << (read ? "while writing" : "while reading");
+        const std::string added = ErrorLog(cwd).substr(logBefore);
+        if (!added.empty()) {
+          EXPECT_EQ(added.rfind("Lintrove: ERROR #", 0), 0u) << added;
+          EXPECT_EQ(added.find("\r\n"), added.size() - 2) << added;
+        }
       }
     }
   }
