@@ -1,6 +1,5 @@
 // Builds the real platform from the process's terminals and handles, runs the
 // door, and puts every terminal back on the way out.
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The door as one function call: one whole session on a given platform.
 #include "app/run_door.h"
 
 #include "doorkit/door.h"

@@ -34,10 +34,7 @@ void CreateTables(GameState& s) {
                        &s.kingListExperience}) {
     column->assign(kKingsListSlots, std::string());
   }
-  for (auto* column : {&s.highScoreLines, &s.highScoreNames, &s.highScoreLevels, &s.highScoreGold,
-                       &s.highScoreExperience, &s.highScoreLastPlayed}) {
-    column->assign(kHighScoreSlots, std::string());
-  }
+  s.highScoreLines.assign(kHighScoreSlots, std::string());
 }
 
 void RefuseWithoutAnsi(Game& game) {

@@ -93,14 +93,8 @@ struct GameState {
   std::string kingListEmpty = "N";
 
   // The high-score table: one 74-character line per ranked player, slot 0
-  // unused, slots 1..highScoreCount filled; the five field columns beside it
-  // for whoever needs a field alone. They grow with the player file.
+  // unused, slots 1..highScoreCount filled. It grows with the player file.
   std::vector<std::string> highScoreLines;
-  std::vector<std::string> highScoreNames;
-  std::vector<std::string> highScoreLevels;
-  std::vector<std::string> highScoreGold;
-  std::vector<std::string> highScoreExperience;
-  std::vector<std::string> highScoreLastPlayed;
   std::int32_t highScoreCount = 0;
   std::string haveScores = "N";
   std::string collectingForBulletins;

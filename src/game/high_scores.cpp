@@ -51,11 +51,11 @@ void CollectHighScores(Game& game) {
     platform::LockedFile file(s.playersFilePath, platform::LockedFile::Lock::Shared, true);
     bytes = file.ReadAll();
   }
-  std::size_t count = bytes.size() / kPlayerRecordLength;
+  const std::size_t count = PlayerRecordCount(bytes);
   s.highScoreLines.assign(1, std::string());  // slot 0 unused
   s.highScoreLines.reserve(count + 1);
   for (std::size_t n = 1; n <= count; ++n) {
-    PlayerRecord r = ParsePlayerRecord(std::string_view(bytes).substr(PlayerRecordOffset(n), kPlayerRecordLength));
+    PlayerRecord r = ParsePlayerRecord(PlayerRecordBytes(bytes, n));
     if (lintrove::UpperCase(lintrove::Trim(r.kingFlag)) == "Y") continue;
     s.highScoreLines.push_back(HighScoreLine(r));
     s.haveScores = "Y";

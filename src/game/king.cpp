@@ -24,16 +24,13 @@ constexpr std::int64_t kKingRecordSize = static_cast<std::int64_t>(KingRecord::k
 
 bool IsKingFlag(std::string_view flag) { return UpperCase(Trim(flag)) == "Y"; }
 
-// The number of whole records in a file image.
-std::size_t PlayerCount(const std::string& bytes) { return bytes.size() / kPlayerRecordLength; }
-
 PlayerRecord PlayerAt(const std::string& bytes, std::size_t recordNumber) {
-  return ParsePlayerRecord(std::string_view(bytes).substr(PlayerRecordOffset(recordNumber), kPlayerRecordLength));
+  return ParsePlayerRecord(PlayerRecordBytes(bytes, recordNumber));
 }
 
 // Record number (1-based) of the first King in a PLAYERS.DAT image, 0 when none.
 std::size_t FindKingRecord(const std::string& bytes) {
-  std::size_t count = PlayerCount(bytes);
+  std::size_t count = PlayerRecordCount(bytes);
   for (std::size_t n = 1; n <= count; ++n) {
     std::size_t at = PlayerRecordOffset(n) + kPlayerKingFlagOffset;
     if (IsKingFlag(std::string_view(bytes).substr(at, kPlayerKingFlagWidth))) return n;
@@ -55,7 +52,7 @@ void CopyKing(GameState& s, const PlayerRecord& record, std::size_t recordNumber
 // The record number the snapshot names, 0 when it is no record of the image.
 std::size_t SnapshotRecordNumber(const GameState& s, const std::string& bytes) {
   double n = NumericValue(s.kingRecordNumber);
-  if (n < 1 || n > static_cast<double>(PlayerCount(bytes))) return 0;
+  if (n < 1 || n > static_cast<double>(PlayerRecordCount(bytes))) return 0;
   return static_cast<std::size_t>(n);
 }
 

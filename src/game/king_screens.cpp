@@ -11,6 +11,7 @@
 #include "doorkit/text_utils.h"
 #include "game/king.h"
 #include "game/king_record.h"
+#include "game/play_screen.h"
 #include "game/screens/screens.h"
 #include "platform/files.h"
 
@@ -32,8 +33,6 @@ void Put(Game& game, std::string_view text, std::int16_t foreground, std::int16_
   lintrove::DisplayText(game.door, text, foreground, background, 0, 0, static_cast<std::int16_t>(row),
                         static_cast<std::int16_t>(column), 1, 0, 0, 0);
 }
-
-void Pause(Game& game, int seconds) { lintrove::WaitSeconds(game.door, seconds); }
 
 std::string PlainAmount(float value) { return lintrove::Trim(lintrove::NumberText(static_cast<double>(value))); }
 

@@ -15,12 +15,6 @@ namespace {
 
 using platform::LockedFile;
 
-std::size_t RecordCount(std::string_view fileBytes) { return fileBytes.size() / kPlayerRecordLength; }
-
-std::string_view RecordAt(std::string_view fileBytes, std::size_t recordNumber) {
-  return fileBytes.substr(PlayerRecordOffset(recordNumber), kPlayerRecordLength);
-}
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether a stored name field matches a key made by PlayerNameKey; compares in
@@ -46,9 +40,10 @@ std::string PlayerNameKey(std::string_view name) {
 
 std::size_t FindPlayerRecord(std::string_view fileBytes, std::string_view name) {
   const std::string wanted = PlayerNameKey(name);
-  const std::size_t count = RecordCount(fileBytes);
+  const std::size_t count = PlayerRecordCount(fileBytes);
   for (std::size_t number = 1; number <= count; ++number) {
-    if (MatchesKey(RecordAt(fileBytes, number).substr(kPlayerNameOffset, kPlayerNameWidth), wanted)) return number;
+    const std::string_view field = PlayerRecordBytes(fileBytes, number).substr(kPlayerNameOffset, kPlayerNameWidth);
+    if (MatchesKey(field, wanted)) return number;
   }
   return 0;
 }
@@ -67,7 +62,7 @@ void FindOrCreatePlayer(Game& game) {
   const std::string& caller = game.door.session.userFullName;
   const std::size_t found = FindPlayerRecord(bytes, caller);
   if (found != 0) {
-    const PlayerRecord record = ParsePlayerRecord(RecordAt(bytes, found));
+    const PlayerRecord record = ParsePlayerRecord(PlayerRecordBytes(bytes, found));
     s.playerName = record.playerName;
     s.levelTitle = record.levelTitle;
     s.kingFlag = record.kingFlag;
@@ -89,7 +84,7 @@ void FindOrCreatePlayer(Game& game) {
   s.lastPlayed = TodayText(game);
   s.playerGold = 0.0F;
   s.playerExperience = 0.0F;
-  s.playerRecordNumber = std::to_string(RecordCount(bytes) + 1);
+  s.playerRecordNumber = std::to_string(PlayerRecordCount(bytes) + 1);
 }
 
 void SavePlayer(Game& game) {
@@ -107,7 +102,7 @@ void SavePlayer(Game& game) {
 
   LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
   const std::string bytes = file.ReadAll();
-  const std::size_t count = RecordCount(bytes);
+  const std::size_t count = PlayerRecordCount(bytes);
 
   // The record held since the start of the run is his as long as it still
   // carries his name; otherwise (a new player, or a file the sysop replaced)
@@ -116,7 +111,7 @@ void SavePlayer(Game& game) {
   const double held = lintrove::NumericValue(s.playerRecordNumber);
   if (held >= 1 && held <= static_cast<double>(count)) {
     const auto heldNumber = static_cast<std::size_t>(held);
-    const std::string_view stored = RecordAt(bytes, heldNumber).substr(kPlayerNameOffset, kPlayerNameWidth);
+    const std::string_view stored = PlayerRecordBytes(bytes, heldNumber).substr(kPlayerNameOffset, kPlayerNameWidth);
     if (MatchesKey(stored, PlayerNameKey(s.playerName))) number = heldNumber;
   }
   if (number == 0) number = FindPlayerRecord(bytes, s.playerName);

@@ -4,27 +4,18 @@
 #include <cmath>
 
 #include "doorkit/text_utils.h"
+#include "game/record_field.h"
 
 namespace velmorathane {
 
-namespace {
-
-std::string Field(std::string_view bytes, std::size_t offset, std::size_t width) {
-  std::string field = offset < bytes.size() ? std::string(bytes.substr(offset, width)) : std::string();
-  field.resize(width, ' ');
-  return field;
-}
-
-}  // namespace
-
 PlayerRecord ParsePlayerRecord(std::string_view bytes) {
   PlayerRecord record;
-  record.playerName = Field(bytes, kPlayerNameOffset, kPlayerNameWidth);
-  record.gold = Field(bytes, kPlayerGoldOffset, kPlayerGoldWidth);
-  record.experience = Field(bytes, kPlayerExperienceOffset, kPlayerExperienceWidth);
-  record.levelTitle = Field(bytes, kPlayerLevelOffset, kPlayerLevelWidth);
-  record.kingFlag = Field(bytes, kPlayerKingFlagOffset, kPlayerKingFlagWidth);
-  record.lastPlayed = Field(bytes, kPlayerDateOffset, kPlayerDateWidth);
+  record.playerName = RecordField(bytes, kPlayerNameOffset, kPlayerNameWidth);
+  record.gold = RecordField(bytes, kPlayerGoldOffset, kPlayerGoldWidth);
+  record.experience = RecordField(bytes, kPlayerExperienceOffset, kPlayerExperienceWidth);
+  record.levelTitle = RecordField(bytes, kPlayerLevelOffset, kPlayerLevelWidth);
+  record.kingFlag = RecordField(bytes, kPlayerKingFlagOffset, kPlayerKingFlagWidth);
+  record.lastPlayed = RecordField(bytes, kPlayerDateOffset, kPlayerDateWidth);
   return record;
 }
 

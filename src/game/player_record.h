@@ -50,4 +50,14 @@ inline constexpr std::size_t PlayerRecordOffset(std::size_t recordNumber) {
   return (recordNumber - 1) * kPlayerRecordLength;
 }
 
+// The number of whole records in a PLAYERS.DAT image; a partial last record is not counted.
+inline constexpr std::size_t PlayerRecordCount(std::string_view fileBytes) {
+  return fileBytes.size() / kPlayerRecordLength;
+}
+
+// The bytes of record number n (1-based) of an image holding at least n records.
+inline constexpr std::string_view PlayerRecordBytes(std::string_view fileBytes, std::size_t recordNumber) {
+  return fileBytes.substr(PlayerRecordOffset(recordNumber), kPlayerRecordLength);
+}
+
 }  // namespace velmorathane

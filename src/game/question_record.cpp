@@ -4,18 +4,9 @@
 #include <string>
 
 #include "doorkit/text_utils.h"
+#include "game/record_field.h"
 
 namespace velmorathane {
-
-namespace {
-
-std::string Field(std::string_view bytes, std::size_t offset, std::size_t width) {
-  std::string field = offset < bytes.size() ? std::string(bytes.substr(offset, width)) : std::string();
-  field.resize(width, ' ');
-  return field;
-}
-
-}  // namespace
 
 std::string Unscramble(std::string_view key, std::string_view text) {
   std::string result(text);
@@ -29,9 +20,9 @@ std::string Unscramble(std::string_view key, std::string_view text) {
 
 QuestionRecord ParseQuestionRecord(std::string_view bytes) {
   QuestionRecord record;
-  record.questionNumber = Field(bytes, kQuestionNumberOffset, kQuestionNumberWidth);
-  record.questionText = Field(bytes, kQuestionTextOffset, kQuestionTextWidth);
-  record.answerText = Field(bytes, kAnswerTextOffset, kQuestionTextWidth);
+  record.questionNumber = RecordField(bytes, kQuestionNumberOffset, kQuestionNumberWidth);
+  record.questionText = RecordField(bytes, kQuestionTextOffset, kQuestionTextWidth);
+  record.answerText = RecordField(bytes, kAnswerTextOffset, kQuestionTextWidth);
   return record;
 }
 

@@ -112,17 +112,10 @@ void JudgeAnswer(Game& game, const std::string& answerTyped) {
     s.playerGold += static_cast<float>(reward.gold);
     s.playerExperience += static_cast<float>(reward.experience);
     if (s.correctCount == 10) {
-      WriteAt(game, "You have correctly answered all ten questions.", 18, 24, kMessageColour, 0);
-      WriteAt(game, "You are awarded a bonus of 500 gold pieces and", 20, 24, kMessageColour, 0);
-      WriteAt(game, "100 experience points.", 21, 24, kMessageColour, 0);
-      Pause(game, 3);
-      Blank(game, 46, 18, 24, kMessageColour, 0);
-      Blank(game, 46, 20, 24, kMessageColour, 0);
-      Blank(game, 22, 21, 24, kMessageColour, 0);
-      s.playerGold += 500.0F;
-      s.playerExperience += 100.0F;
-      WriteGold(game);
-      WriteExperience(game);
+      AwardBonus(game,
+                 {"You have correctly answered all ten questions.", "You are awarded a bonus of 500 gold pieces and",
+                  "100 experience points."},
+                 3, 500.0F, 100.0F);
     }
     s.answeredRight = true;
     CheckLevel(game);

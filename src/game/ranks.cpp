@@ -55,20 +55,25 @@ void CheckLevel(Game& game) {
   }
 }
 
+void AwardBonus(Game& game, const std::array<std::string_view, 3>& lines, int seconds, float gold,
+                float experience) {
+  constexpr std::int16_t kRows[] = {18, 20, 21};
+  for (std::size_t i = 0; i < lines.size(); ++i) WriteAt(game, lines[i], kRows[i], 24, kMessageColour, 0);
+  Pause(game, seconds);
+  for (std::size_t i = 0; i < lines.size(); ++i) Blank(game, lines[i].size(), kRows[i], 24, kMessageColour, 0);
+  game.state.playerGold += gold;
+  game.state.playerExperience += experience;
+  WriteGold(game);
+  WriteExperience(game);
+}
+
 void EndOfDay(Game& game) {
   GameState& s = game.state;
   if (s.correctCount > 5 && s.correctCount < 10) {
-    WriteAt(game, "You have correctly answered more then 5 questions.", 18, 24, kMessageColour, 0);
-    WriteAt(game, "You are awarded a bonus of 250 gold pieces and", 20, 24, kMessageColour, 0);
-    WriteAt(game, "50 experience points.", 21, 24, kMessageColour, 0);
-    Pause(game, 4);
-    Blank(game, 50, 18, 24, kMessageColour, 0);
-    Blank(game, 46, 20, 24, kMessageColour, 0);
-    Blank(game, 21, 21, 24, kMessageColour, 0);
-    s.playerGold += 250.0F;
-    s.playerExperience += 50.0F;
-    WriteGold(game);
-    WriteExperience(game);
+    AwardBonus(game,
+               {"You have correctly answered more then 5 questions.", "You are awarded a bonus of 250 gold pieces and",
+                "50 experience points."},
+               4, 250.0F, 50.0F);
   }
   WriteAt(game, "I have asked you, your ten questions for today. ", 18, 24, kMessageColour, 0);
   WriteAt(game, "We can continue your journey tomorrow.      ", 19, 24, kMessageColour, 0);

@@ -2,8 +2,10 @@
 // day's questions with its bonus, and the once-a-day rule.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/game.h"
 
@@ -16,6 +18,11 @@ std::optional<std::string> RankForGold(double gold);
 // After every right answer: a new rank below Lord is announced and drawn; the
 // Lord band tries the crown and, without it, makes the player a Lord silently.
 void CheckLevel(Game& game);
+
+// A bonus: the three lines of its announcement at rows 18, 20 and 21 (column
+// 24) for the given seconds, then blanked; the amounts are added and redrawn.
+void AwardBonus(Game& game, const std::array<std::string_view, 3>& lines, int seconds, float gold,
+                float experience);
 
 // After the day's last question: the 250/50 bonus for six to nine right
 // answers, the closing lines, then the player and the King are stored.

@@ -7,15 +7,10 @@
 namespace velmorathane {
 namespace {
 
+using kingtest::Count;
 using kingtest::PlayerBytes;
 using testsupport::Attr;
 using testsupport::RenderScreen;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 class HighScoresScreenTest : public ::testing::Test, public kingtest::GameFixture {
  protected:

@@ -11,15 +11,10 @@ namespace {
 
 using kingtest::EntryBytes;
 using kingtest::Pad;
+using kingtest::Count;
 using kingtest::PlayerBytes;
 using testsupport::Attr;
 using testsupport::RenderScreen;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 class KingScreensTest : public ::testing::Test, public kingtest::GameFixture {
  protected:

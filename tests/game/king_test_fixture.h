@@ -16,6 +16,13 @@ inline std::string Pad(const std::string& text, std::size_t width) {
   return out;
 }
 
+// How many times part occurs in text, overlapping occurrences included.
+inline std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // One 65-byte PLAYERS.DAT record.
 inline std::string PlayerBytes(const std::string& name, const std::string& gold, const std::string& experience,
                                const std::string& level, const std::string& flag, const std::string& date) {
