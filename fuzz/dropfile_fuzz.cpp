@@ -1,5 +1,5 @@
 // libFuzzer target for the drop-file readers and writers. The input is framed as
-//   byte 0      which format (its value modulo 9)
+//   byte 0      which format (its value modulo the number of formats)
 //   bytes 1-2   length of the side file (little-endian, modulo 1024): the
 //               PCBOARD.SYS beside USERS.SYS, or the DOOR.SYS beside USERINFO.DAT
 //   bytes 3-4   length of the PCBoard user file (little-endian, modulo 8192)
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "doorkit/door.h"
@@ -101,7 +102,7 @@ std::size_t Take(const std::uint8_t*& data, std::size_t& size, std::size_t count
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  const Format& format = kFormats[data[0] % 9];
+  const Format& format = kFormats[data[0] % std::size(kFormats)];
   std::size_t sideLength = (data[1] | (data[2] << 8)) % 1024;
   std::size_t userLength = (data[3] | (data[4] << 8)) % 8192;
   Take(data, size, 5);

@@ -45,17 +45,7 @@ class StandardStreamsSwap {
 bool IsOpenFd(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
 
 std::string ReceiveAll(PosixLine& line, std::size_t count) {
-  std::string got;
-  for (int i = 0; i < 100 && got.size() < count; ++i) {
-    int c = line.ReadChar();
-    if (c < 0) {
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      ::poll(&p, 1, 10);
-      continue;
-    }
-    got.push_back(static_cast<char>(c));
-  }
-  return got;
+  return testsupport::ReceiveFromLine(line, STDIN_FILENO, count);
 }
 
 const LineOpenRequest kHandedOver{1, 0, true};

@@ -53,6 +53,7 @@ TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
   LocalConsole console(&mirror);
   ASSERT_TRUE(terminal.Enter());
   console.Write("before the shell");
+  pty.ReadMasterUntil("before the shell");
   pty.DrainMaster();
 
   PosixShell shell(&terminal, &mirror, console);
@@ -64,7 +65,8 @@ TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
   // Back in raw mode, and the screen drawn again in full.
   EXPECT_TRUE(terminal.entered());
   EXPECT_EQ(SettingsOf(slave).c_lflag & ICANON, 0u);
-  std::string after = pty.DrainMaster();
+  // The text comes back last, after the screen was left and entered again.
+  std::string after = pty.ReadMasterUntil("before the shell");
   EXPECT_NE(after.find(std::string(kLeaveScreen)), std::string::npos);
   EXPECT_NE(after.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(after.find("before the shell"), std::string::npos);

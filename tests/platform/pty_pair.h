@@ -101,6 +101,24 @@ class PtyPair {
   int opened_count_ = 0;
 };
 
+// Reads what a line has received until `count` bytes came or timeoutMs passed,
+// waiting on fd (where the line's bytes arrive) between reads.
+template <typename Line>
+std::string ReceiveFromLine(Line& line, int fd, std::size_t count, int timeoutMs = 5000) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+    int c = line.ReadChar();
+    if (c < 0) {
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, 10);
+      continue;
+    }
+    got.push_back(static_cast<char>(c));
+  }
+  return got;
+}
+
 // A terminal's settings, read through any descriptor on it.
 inline termios SettingsOf(int fd) {
   termios t{};

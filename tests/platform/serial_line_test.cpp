@@ -34,19 +34,9 @@ class SerialLineTest : public ::testing::Test {
     environment.variables["VELMORATHANE_PORT3"] = pty.slavePath();
   }
 
-  // Reads what the line has received, waiting up to a second for `count` bytes.
+  // Reads what the line has received, waiting for `count` bytes.
   std::string Receive(std::size_t count) {
-    std::string got;
-    for (int i = 0; i < 100 && got.size() < count; ++i) {
-      int c = line.ReadChar();
-      if (c < 0) {
-        pollfd p{line.backend()->readFd(), POLLIN, 0};
-        ::poll(&p, 1, 10);
-        continue;
-      }
-      got.push_back(static_cast<char>(c));
-    }
-    return got;
+    return testsupport::ReceiveFromLine(line, line.backend()->readFd(), count);
   }
 
   PtyPair pty;

@@ -182,7 +182,9 @@ TEST_F(KeyboardTest, LoneEscapeArrivesAfterItsShortWait) {
 
 TEST_F(KeyboardTest, DrainDiscardsTypedKeys) {
   pty.WriteMaster("abc");
-  waiter->WaitForInput(1000);
+  // Returns as soon as the keys are there; the long cap is for a loaded machine,
+  // where keys the drain missed would turn up after it.
+  waiter->WaitForInput(5000);
   keyboard->Drain();
   EXPECT_EQ(keyboard->ReadKey(), "");
   pty.WriteMaster("d");

@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_input.h"

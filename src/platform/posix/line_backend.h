@@ -6,7 +6,6 @@
 // through DecodeInput/EncodeOutput.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <termios.h>
