@@ -1,22 +1,11 @@
 // The command line's switches and the values of a session started with "LOCAL".
-#include <cmath>
-#include <limits>
-
 #include "doorkit/door_startup.h"
+#include "doorkit/dropfile/line_file.h"
 #include "doorkit/text_utils.h"
 #include "platform/clock.h"
 
 namespace lintrove {
 namespace {
-
-// A numeric value as a 16-bit field takes it: rounded, halves to even, and held
-// inside the field's range so that an absurd IRQ text cannot overflow it.
-std::int16_t ToInt16(double value) {
-  std::int64_t rounded = RoundHalfEven(value);
-  rounded = std::clamp<std::int64_t>(rounded, std::numeric_limits<std::int16_t>::min(),
-                                     std::numeric_limits<std::int16_t>::max());
-  return static_cast<std::int16_t>(rounded);
-}
 
 std::string TwoDigits(int value) {
   std::string text = std::to_string(value % 100);
@@ -42,14 +31,15 @@ void ReadCommandLineSwitches(Door& door, const std::string& commandLine) {
   session.useFossil = HasCommandLineSwitch(commandLine, "/FD") ? 1 : 0;
   if (commandLine.find('/') == std::string::npos && commandLine.find('*') == std::string::npos) return;
   if (ContainsIgnoringCase(commandLine, "%IRQ%")) {
-    session.irqNumber = ToInt16(NumericValue(door.platform.environment.Get("IRQ").value_or("")));
+    // Held inside the field's range, so an absurd IRQ text cannot overflow it.
+    session.irqNumber = dropfile::Number16(door.platform.environment.Get("IRQ").value_or(""));
     return;
   }
   // The two characters after the first "/", or the first two of the line when
   // only a "*" is there; "/FD" gives 0, the port's default IRQ.
   const std::size_t slash = commandLine.find('/');
   const std::string digits = slash == std::string::npos ? commandLine.substr(0, 2) : commandLine.substr(slash + 1, 2);
-  session.irqNumber = ToInt16(NumericValue(digits));
+  session.irqNumber = dropfile::Number16(digits);
 }
 
 void ApplyLocalSessionValues(Door& door) {

@@ -13,12 +13,7 @@ namespace {
 
 constexpr std::int16_t kPromptRow = 23;
 
-void ClearPromptRow(Door& door) {
-  std::int16_t row = kPromptRow;
-  std::int16_t column = 1;
-  std::int16_t background = 0;
-  ClearToEndOfLine(door, row, column, background);
-}
+void ClearPromptRow(Door& door) { ClearToEndOfLine(door, kPromptRow, 1, 0); }
 
 }  // namespace
 

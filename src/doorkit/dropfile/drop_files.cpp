@@ -14,6 +14,9 @@ namespace lintrove {
 namespace dropfile {
 namespace {
 
+// The kind number between CallinfoBbs and DorinfoDef that no format uses.
+constexpr std::int16_t kUnassignedKind = 5;
+
 using NameTest = bool (*)(std::string_view path);
 using Reader = void (*)(Door& door, const std::string& path);
 using Writer = void (*)(Door& door);
@@ -106,7 +109,7 @@ void ReadDropFile(Door& door, DropFileKind kind) {
 
 WriteOutcome WriteDropFile(Door& door) {
   DropFileKind kind = door.session.dropFileKind;
-  if (static_cast<std::int16_t>(kind) == 5) return WriteOutcome::NothingToWrite;
+  if (static_cast<std::int16_t>(kind) == dropfile::kUnassignedKind) return WriteOutcome::NothingToWrite;
   const dropfile::Format* format = dropfile::FormatFor(kind);
   if (format == nullptr) return WriteOutcome::NoWriter;
   if (format->write == nullptr) return WriteOutcome::NothingToWrite;
