@@ -6,7 +6,7 @@
 #include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/text_utils.h"
-#include "platform/files.h"
+#include "game/data_file.h"
 
 namespace velmorathane {
 namespace {
@@ -46,11 +46,7 @@ void CollectHighScores(Game& game) {
   GameState& s = game.state;
   s.haveScores = "N";
   s.highScoreCount = 0;
-  std::string bytes;
-  {
-    platform::LockedFile file(s.playersFilePath, platform::LockedFile::Lock::Shared, true);
-    bytes = file.ReadAll();
-  }
+  const std::string bytes = ReadDataFile(s.playersFilePath);
   const std::size_t count = PlayerRecordCount(bytes);
   s.highScoreLines.assign(1, std::string());  // slot 0 unused
   s.highScoreLines.reserve(count + 1);

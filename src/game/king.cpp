@@ -7,6 +7,7 @@
 
 #include "doorkit/text_utils.h"
 #include "game/calendar.h"
+#include "game/data_file.h"
 #include "game/king_record.h"
 #include "game/player_file.h"
 #include "game/player_record.h"
@@ -99,11 +100,7 @@ void WriteKingEntry(LockedFile& file, std::size_t index, const KingRecord& entry
 void FindKing(Game& game) {
   GameState& s = game.state;
   s.kingExists = "N";
-  std::string bytes;
-  {
-    LockedFile file(s.playersFilePath, LockedFile::Lock::Shared, true);
-    bytes = file.ReadAll();
-  }
+  const std::string bytes = ReadDataFile(s.playersFilePath);
   std::size_t n = FindKingRecord(bytes);
   if (n != 0) CopyKing(s, PlayerAt(bytes, n), n);
 }

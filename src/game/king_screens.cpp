@@ -9,11 +9,11 @@
 #include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/text_utils.h"
+#include "game/data_file.h"
 #include "game/king.h"
 #include "game/king_record.h"
 #include "game/play_screen.h"
 #include "game/screens/screens.h"
-#include "platform/files.h"
 
 namespace velmorathane {
 namespace {
@@ -81,11 +81,7 @@ void ShowCrowning(Game& game) {
 
 void LoadKingsList(Game& game) {
   GameState& s = game.state;
-  std::string bytes;
-  {
-    platform::LockedFile file(s.kingsListFilePath, platform::LockedFile::Lock::Shared, true);
-    bytes = file.ReadAll();
-  }
+  const std::string bytes = ReadDataFile(s.kingsListFilePath);
   std::vector<KingRecord> entries = ParseKingsList(bytes);
   std::size_t slots = entries.size() + 1;  // slot 0 unused
   s.kingListNames.assign(slots, std::string());

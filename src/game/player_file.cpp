@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doorkit/text_utils.h"
+#include "game/data_file.h"
 #include "game/player_record.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -54,11 +55,7 @@ void FindOrCreatePlayer(Game& game) {
   GameState& s = game.state;
   s.isNewPlayer = false;
 
-  std::string bytes;
-  {
-    LockedFile file(s.playersFilePath, LockedFile::Lock::Shared, true);
-    bytes = file.ReadAll();
-  }
+  const std::string bytes = ReadDataFile(s.playersFilePath);
   const std::string& caller = game.door.session.userFullName;
   const std::size_t found = FindPlayerRecord(bytes, caller);
   if (found != 0) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "doorkit/text_utils.h"
+#include "game/data_file.h"
 #include "game/question_order.h"
-#include "platform/files.h"
 
 namespace velmorathane {
 
@@ -30,11 +30,7 @@ bool LoadQuestion(Game& game) {
   s.goldReward = 1000;
   s.experienceReward = 300;
 
-  std::string bytes;
-  {
-    platform::LockedFile file(s.questionFilePath, platform::LockedFile::Lock::Shared, true);
-    bytes = file.ReadAll();
-  }
+  const std::string bytes = ReadDataFile(s.questionFilePath);
   // Every number of the order is tried at most once before giving up.
   const std::size_t draws = s.questionOrder.size() > 1 ? s.questionOrder.size() - 1 : 1;
   for (std::size_t attempt = 0; attempt < draws; ++attempt) {
