@@ -12,10 +12,11 @@ namespace {
 
 constexpr std::size_t kParts = 9;
 
-// Part 1 runs to the first blank; each later part from its blank to the next,
-// stripped. The blank ending part 7 (the date) is looked for from the second
-// character after the blank that begins it. A part with no blank after it runs
-// to the end of the line, and the parts after it are empty.
+// The line's first piece runs to the first blank; each later piece from its
+// blank to the next, stripped. The blank ending the seventh piece (the date) is
+// looked for from the second character after the blank that begins it. A piece
+// with no blank after it runs to the end of the line, and the pieces after it
+// are empty.
 std::vector<std::string> CutParts(const std::string& line) {
   std::vector<std::string> parts;
   std::size_t start = 0;
