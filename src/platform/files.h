@@ -27,7 +27,6 @@ class FileError : public std::system_error {
 std::string ResolveFileName(const std::string& path);
 
 bool FileExists(const std::string& path);
-bool DirectoryExists(const std::string& path);
 // Length in bytes; throws when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 

@@ -114,11 +114,6 @@ bool FileExists(const std::string& path) {
   return ::stat(ResolveFileName(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool DirectoryExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::int64_t FileSize(const std::string& path) {
   struct stat st {};
   std::string resolved = ResolveFileName(path);
