@@ -1,3 +1,4 @@
+// The admin tool's commands: parsing the arguments, the help texts and each command.
 #include "admin_commands.h"
 
 #include <cstdio>

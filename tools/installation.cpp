@@ -1,3 +1,4 @@
+// Locating an installation's data directory, and writing a ready installation.
 #include "installation.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Parsing, checking and writing the plain-text question bank.
 #include "question_bank.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Telling a built question file from a text bank, and converting between them.
 #include "question_file.h"
 
 #include <algorithm>

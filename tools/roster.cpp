@@ -1,3 +1,4 @@
+// Reading, showing and removing players, and reading and showing the King's list.
 #include "roster.h"
 
 #include <cstdio>
