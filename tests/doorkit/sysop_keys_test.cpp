@@ -6,6 +6,7 @@
 
 #include "doorkit/sysop_console.h"
 #include "support/door_fixture.h"
+#include "sysop_test_caller.h"
 
 namespace {
 
@@ -22,19 +23,10 @@ class SysopKeys : public ::testing::Test {
   SysopKeys() {
     f.PresetRemoteAnsi();
     auto& s = f.session;
-    s.nodeNumber = 1;
-    s.connectSpeed = "2400";
-    s.userFullName = "Ada Lovelace";
-    s.doorName = "Velmorathane";
-    s.doorVersion = "  Version 3.3";
-    s.logonMinute = 615;
-    s.doorStartMinute = 615;
-    s.minutesLeftAtStart = 60;
-    s.logonTimeText = "10:15";
+    sysoptest::PresetCaller(s);
     s.dropFileKind = DropFileKind::PcboardSys;
     s.sysopNextFlag = " ";
     s.securityLevel = 110;
-    s.timesOn = 1;
     lintrove::UpdateStatusLine(f.door);
   }
   void Press(const std::vector<std::int16_t>& keys) {

@@ -9,6 +9,7 @@
 #include "doorkit/input_field.h"
 #include "doorkit/sysop_console.h"
 #include "support/door_fixture.h"
+#include "sysop_test_caller.h"
 
 namespace {
 
@@ -44,16 +45,7 @@ class SysopModes : public ::testing::Test {
   SysopModes() {
     f.PresetRemoteAnsi();
     auto& s = f.session;
-    s.nodeNumber = 1;
-    s.connectSpeed = "2400";
-    s.userFullName = "Ada Lovelace";
-    s.doorName = "Velmorathane";
-    s.doorVersion = "  Version 3.3";
-    s.minutesLeftAtStart = 60;
-    s.doorStartMinute = 615;
-    s.logonMinute = 615;
-    s.logonTimeText = "10:15";
-    s.timesOn = 1;
+    sysoptest::PresetCaller(s);
     lintrove::UpdateStatusLine(f.door);
     lintrove::DisplayText(f.door, std::string_view("Welcome to Vellingrad"), 14, 1, 0, 0, 1, 1, 0, 0, 0, 0);
     lintrove::DisplayText(f.door, std::string_view("Malvek waits"), 12, 0, 1, 0, 2, 30, 0, 0, 0, 0);
