@@ -112,6 +112,7 @@ void RunGame(Game& game) {
   s.kingsListFilePath = dataPath + "KINGSLST.DAT";
 
   ShowTitle(game);
+  MendKings(game);
   FindOrCreatePlayer(game);
 
   s.orderPosition = 0;

@@ -27,9 +27,23 @@ void FindKing(Game& game);
 // player's gold is strictly greater than the King's; else becameKing "N".
 void TryCrown(Game& game);
 
-// The crowning, in its order: EndReign, AddKingEntry, SavePlayer,
-// UpdateKingRecord, ShowCrowning.
-void CrowningSequence(Game& game);
+// The crowning, after TryCrown crowned the player on the King found when the
+// play began. Under the locks of PLAYERS.DAT and then KINGSLST.DAT the King is
+// found again and TryCrown decides again: another node may have crowned a Lord
+// meanwhile. When the player is still crowned, the steps EndReign (every open
+// reign), AddKingEntry, SavePlayer and UpdateKingRecord are made on images of
+// the two files, each file is replaced whole in one step, and ShowCrowning
+// follows; true. Otherwise he stays a Lord (becameKing "N", kingFlag "N"), is
+// shown nothing, and the play goes on; false.
+bool CrowningSequence(Game& game);
+
+// At start-up: removes stale temporaries of the two files, and mends what a
+// door stopped in the middle of a crowning, or two crownings of older versions
+// at once, left. Of several "Y" records the one whose reign is open in
+// KINGSLST.DAT stays King (else the richer) and the others are dethroned; open
+// reigns of anyone else are ended; a King without an open reign while others
+// were open gets his entry. Writes nothing when all is in order.
+void MendKings(Game& game);
 
 // Closes the first open KINGSLST.DAT entry with the number of days since its
 // crowning (0 counts as 1). Nothing happens when no King exists.
