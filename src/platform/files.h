@@ -41,9 +41,10 @@ std::string ReadFile(const std::string& path);
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
 // A temporary file for path is named ".<file name>.lintrove-tmp-XXXXXX" beside
-// it. Removes those (and the unnamed ".lintrove-XXXXXX" of earlier versions)
-// that have not changed for kStaleTemporarySeconds: what a process killed while
-// it rewrote the file left behind. Never throws.
+// it. Removes every such file of path's directory (and the unnamed
+// ".lintrove-XXXXXX" of earlier versions) that has not changed for
+// kStaleTemporarySeconds: what a process killed while it rewrote a file left
+// behind. Never throws.
 inline constexpr std::int64_t kStaleTemporarySeconds = 300;
 void RemoveStaleTemporaries(const std::string& path);
 

@@ -103,14 +103,17 @@ const char kTemporaryMark[] = ".lintrove-tmp-";
 // The mkstemp pattern of a temporary for dir/name.
 std::string TemporaryPattern(const DirAndName& file) { return file.dir + "/." + file.name + kTemporaryMark + "XXXXXX"; }
 
-// A temporary written by this or an earlier version for the file name.
-bool IsTemporaryOf(const char* entry, const std::string& name) {
-  const std::string e(entry);
-  const std::string ours = "." + name + kTemporaryMark;
-  if (e.size() == ours.size() + 6 && e.compare(0, ours.size(), ours) == 0) return true;
+// A temporary of this kit: ".<name>.lintrove-tmp-XXXXXX", or the unnamed
+// ".lintrove-XXXXXX" of earlier versions.
+bool IsTemporary(const std::string& entry) {
+  const std::size_t mark = entry.rfind(kTemporaryMark);
+  if (entry.size() > 1 && entry[0] == '.' && mark != std::string::npos && mark > 1 &&
+      entry.size() == mark + std::strlen(kTemporaryMark) + 6) {
+    return true;
+  }
   const std::string unnamed = ".lintrove-";
-  return e.size() == unnamed.size() + 6 && e.compare(0, unnamed.size(), unnamed) == 0 &&
-         e.find('-', unnamed.size()) == std::string::npos;
+  return entry.size() == unnamed.size() + 6 && entry.compare(0, unnamed.size(), unnamed) == 0 &&
+         entry.find('-', unnamed.size()) == std::string::npos;
 }
 
 // A new temporary beside resolved with the permissions the file has (or a new
@@ -243,7 +246,7 @@ void RemoveStaleTemporaries(const std::string& path) {
   const std::time_t now = std::time(nullptr);
   std::vector<std::string> stale;
   while (dirent* entry = ::readdir(d)) {
-    if (!IsTemporaryOf(entry->d_name, file.name)) continue;
+    if (!IsTemporary(entry->d_name)) continue;
     const std::string full = file.dir + "/" + entry->d_name;
     struct stat st {};
     if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleTemporarySeconds) {
