@@ -26,14 +26,10 @@ namespace velmorathane {
 
 namespace {
 
-constexpr std::size_t kKingsListSlots = 201;
 constexpr std::size_t kHighScoreSlots = 501;
 
 void CreateTables(GameState& s) {
-  for (auto* column : {&s.kingListNames, &s.kingListCrownedDates, &s.kingListDays, &s.kingListGold,
-                       &s.kingListExperience}) {
-    column->assign(kKingsListSlots, std::string());
-  }
+  s.kingsList.clear();
   s.highScoreLines.assign(kHighScoreSlots, std::string());
 }
 

@@ -47,15 +47,14 @@ void CopyKing(GameState& s, const PlayerRecord& record, std::size_t recordNumber
   s.kingGoldText = record.gold;
   s.kingExperienceText = record.experience;
   s.kingLastPlayed = record.lastPlayed;
-  s.kingRecordNumber = lintrove::PlainNumber(static_cast<std::int64_t>(recordNumber));
-  s.kingExists = "Y";
+  s.kingRecordNumber = recordNumber;
+  s.kingExists = true;
 }
 
 // The record number the snapshot names, 0 when it is no record of the image.
 std::size_t SnapshotRecordNumber(const GameState& s, const std::string& bytes) {
-  double n = NumericValue(s.kingRecordNumber);
-  if (n < 1 || n > static_cast<double>(PlayerRecordCount(bytes))) return 0;
-  return static_cast<std::size_t>(n);
+  const std::size_t n = s.kingRecordNumber;
+  return n >= 1 && n <= PlayerRecordCount(bytes) ? n : 0;
 }
 
 // The record still holds the King the snapshot names: another node may have
@@ -98,7 +97,7 @@ void WriteKingEntry(LockedFile& file, std::size_t index, const KingRecord& entry
 
 // The snapshot from a PLAYERS.DAT image, as FindKing makes it from the file.
 void FindKingIn(GameState& s, const std::string& bytes) {
-  s.kingExists = "N";
+  s.kingExists = false;
   std::size_t n = FindKingRecord(bytes);
   if (n != 0) CopyKing(s, PlayerAt(bytes, n), n);
 }
@@ -161,15 +160,10 @@ void FindKing(Game& game) { FindKingIn(game.state, ReadDataFile(game.state.playe
 
 void TryCrown(Game& game) {
   GameState& s = game.state;
-  s.becameKing = "N";
-  bool crowned = false;
-  if (s.kingExists == "Y") {
-    crowned = static_cast<double>(s.playerGold) > NumericValue(s.kingGoldText);
-  } else if (s.kingExists == "N") {
-    crowned = true;
-  }
+  // A tie leaves the King in place; with no King the first Lord is crowned.
+  const bool crowned = !s.kingExists || static_cast<double>(s.playerGold) > NumericValue(s.kingGoldText);
+  s.becameKing = crowned ? Crowning::Crowned : Crowning::NotCrowned;
   if (!crowned) return;
-  s.becameKing = "Y";
   s.kingFlag = "Y";
   s.kingStoredFlag = "N";
 }
@@ -184,7 +178,7 @@ bool CrowningSequence(Game& game) {
     const std::string bytes = players.ReadAll();
     FindKingIn(s, bytes);
     TryCrown(game);
-    if (s.becameKing != "Y") {
+    if (s.becameKing != Crowning::Crowned) {
       // Another node crowned a Lord at least as rich since this play began.
       s.kingFlag = "N";
       s.levelTitle = "Lord";
@@ -204,12 +198,12 @@ bool CrowningSequence(Game& game) {
     std::string updated = bytes;
     const std::size_t own = PlayerSlot(s, bytes);
     PutPlayer(updated, own, CurrentPlayerRecord(game));
-    if (s.kingExists == "Y") {
+    if (s.kingExists) {
       Dethrone(s);
       PutPlayer(updated, SnapshotRecordNumber(s, bytes), KingRecordFromSnapshot(s));
     }
     players.Replace(updated);
-    s.playerRecordNumber = std::to_string(own);
+    s.playerRecordNumber = own;
     // The history follows. Were the door stopped between the two, the next
     // start-up finds the King without his entry and writes it (MendKings).
     list.Replace(FormatKingsList(entries));
@@ -289,7 +283,7 @@ void MendKings(Game& game) {
 
 void EndReign(Game& game) {
   GameState& s = game.state;
-  if (s.kingExists != "Y") return;
+  if (!s.kingExists) return;
   LockedFile file(s.kingsListFilePath, LockedFile::Lock::Exclusive, true);
   std::vector<KingRecord> entries = ParseKingsList(file.ReadAll());
   std::ptrdiff_t open = FirstOpenEntry(entries);
@@ -310,7 +304,7 @@ void AddKingEntry(Game& game) {
 
 void UpdateKingEntry(Game& game) {
   GameState& s = game.state;
-  if (s.kingExists != "Y" || s.becameKing != "N") return;
+  if (!s.kingExists || s.becameKing != Crowning::NotCrowned) return;
   LockedFile file(s.kingsListFilePath, LockedFile::Lock::Exclusive, true);
   std::vector<KingRecord> entries = ParseKingsList(file.ReadAll());
   std::ptrdiff_t open = FirstOpenEntry(entries);
@@ -325,9 +319,9 @@ void UpdateKingRecord(Game& game) {
   GameState& s = game.state;
   // The King's record first, so that the list entry below gets the gold and
   // experience as they stand in the file. Of the two steps only one ever
-  // changes anything: the entry is refreshed only when becameKing is "N", the
-  // King is dethroned only when it is "Y".
-  if (s.kingExists != "Y") return;  // UpdateKingEntry would do nothing either
+  // changes anything: the entry is refreshed only after a check without a
+  // crowning, the King is dethroned only after a crowning.
+  if (!s.kingExists) return;  // UpdateKingEntry would do nothing either
   // The entry is written while PLAYERS.DAT is still held, so that entries and
   // records change in the same order on every node. (The lock on KINGSLST.DAT
   // is always taken after the one on PLAYERS.DAT, never before.)
@@ -339,7 +333,7 @@ void UpdateKingRecord(Game& game) {
     if (StillTheSnapshotKing(s, stored)) {
       s.kingGoldText = stored.gold;
       s.kingExperienceText = stored.experience;
-      if (s.becameKing == "Y") Dethrone(s);
+      if (s.becameKing == Crowning::Crowned) Dethrone(s);
       file.WriteAt(static_cast<std::int64_t>(PlayerRecordOffset(n)), FormatPlayerRecord(KingRecordFromSnapshot(s)));
     }
     // Otherwise another node has changed the record since the King was found
@@ -355,14 +349,14 @@ void KingEarns(Game& game) {
 
 void PayKingEarnings(Game& game) {
   GameState& s = game.state;
-  if (s.kingExists == "Y") {
+  if (s.kingExists) {
     // The King as he stands in the file now: his earnings from other nodes
     // since this play began are kept, and the sum is stored under the same lock.
     LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
     std::string bytes = file.ReadAll();
     std::size_t n = FindKingRecord(bytes);
     if (n == 0) {
-      s.kingExists = "N";
+      s.kingExists = false;
     } else {
       PlayerRecord king = PlayerAt(bytes, n);
       CopyKing(s, king, n);

@@ -56,7 +56,7 @@ void ShowKingGreeting(Game& game) {
   GameState& s = game.state;
   std::string gold;
   std::string experience;
-  if (s.becameKing == "Y") {
+  if (s.becameKing == Crowning::Crowned) {
     gold = PlainAmount(s.playerGold);
     experience = PlainAmount(s.playerExperience);
   } else {
@@ -81,32 +81,14 @@ void ShowCrowning(Game& game) {
 
 void LoadKingsList(Game& game) {
   GameState& s = game.state;
-  const std::string bytes = ReadDataFile(s.kingsListFilePath);
-  std::vector<KingRecord> entries = ParseKingsList(bytes);
-  std::size_t slots = entries.size() + 1;  // slot 0 unused
-  s.kingListNames.assign(slots, std::string());
-  s.kingListCrownedDates.assign(slots, std::string());
-  s.kingListDays.assign(slots, std::string());
-  s.kingListGold.assign(slots, std::string());
-  s.kingListExperience.assign(slots, std::string());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    s.kingListNames[i + 1] = entries[i].reignName;
-    s.kingListCrownedDates[i + 1] = entries[i].crownedDate;
-    s.kingListDays[i + 1] = entries[i].reignDays;
-    s.kingListGold[i + 1] = entries[i].reignGold;
-    s.kingListExperience[i + 1] = entries[i].reignExperience;
-  }
-  s.kingListCount = static_cast<std::int32_t>(entries.size());
+  s.kingsList = ParseKingsList(ReadDataFile(s.kingsListFilePath));
 }
 
 bool ShowKingsList(Game& game) {
   GameState& s = game.state;
   FindKing(game);
-  s.kingListCount = 0;
-  s.kingListEmpty = "N";
   LoadKingsList(game);
-  if (s.kingListCount == 0) {
-    s.kingListEmpty = "Y";
+  if (s.kingsList.empty()) {
     Put(game, "Nobody has ever been crowned King.  Will you be the first?", kLightMagenta, kBlack, 22, 12);
     Pause(game, 3);
     Put(game, std::string(58, ' '), kLightMagenta, kBlack, 22, 12);
@@ -115,7 +97,7 @@ bool ShowKingsList(Game& game) {
 
   lintrove::ClearScreen(game.door);
   DrawKingsListHeader(game);
-  if (s.kingExists == "N") {
+  if (!s.kingExists) {
     Put(game, "The sysop has reset the scores.", kYellow, kGrey, 3, 31);
   } else {
     Put(game, lintrove::Trim(s.kingName), kYellow, kGrey, 3, 31);
@@ -123,7 +105,7 @@ bool ShowKingsList(Game& game) {
 
   int onPage = 0;
   bool severalPages = false;
-  for (std::int32_t slot = s.kingListCount; slot >= 1; --slot) {
+  for (auto entry = s.kingsList.rbegin(); entry != s.kingsList.rend(); ++entry) {
     if (onPage == kEntriesPerPage) {
       lintrove::PressEnterOrExit(game.door);
       if (lintrove::UpperCase(game.door.session.inputText) == "E") return false;
@@ -131,12 +113,11 @@ bool ShowKingsList(Game& game) {
       severalPages = true;
     }
     int row = kListFirstRow + onPage;
-    auto i = static_cast<std::size_t>(slot);
-    Put(game, s.kingListNames[i], kLightMagenta, kBlack, row, 5);
-    Put(game, s.kingListCrownedDates[i], kLightMagenta, kBlack, row, 36);
-    Put(game, s.kingListDays[i], kLightMagenta, kBlack, row, 49);
-    Put(game, s.kingListGold[i], kLightMagenta, kBlack, row, 59);
-    Put(game, s.kingListExperience[i], kLightMagenta, kBlack, row, 69);
+    Put(game, entry->reignName, kLightMagenta, kBlack, row, 5);
+    Put(game, entry->crownedDate, kLightMagenta, kBlack, row, 36);
+    Put(game, entry->reignDays, kLightMagenta, kBlack, row, 49);
+    Put(game, entry->reignGold, kLightMagenta, kBlack, row, 59);
+    Put(game, entry->reignExperience, kLightMagenta, kBlack, row, 69);
     ++onPage;
   }
   if (severalPages) {

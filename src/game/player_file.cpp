@@ -68,7 +68,7 @@ void FindOrCreatePlayer(Game& game) {
     s.lastPlayed = record.lastPlayed;
     s.playerGold = static_cast<float>(lintrove::NumericValue(lintrove::Trim(s.goldText)));
     s.playerExperience = static_cast<float>(lintrove::NumericValue(lintrove::Trim(s.experienceText)));
-    s.playerRecordNumber = std::to_string(found);
+    s.playerRecordNumber = found;
     return;
   }
 
@@ -81,7 +81,7 @@ void FindOrCreatePlayer(Game& game) {
   s.lastPlayed = TodayText(game);
   s.playerGold = 0.0F;
   s.playerExperience = 0.0F;
-  s.playerRecordNumber = std::to_string(PlayerRecordCount(bytes) + 1);
+  s.playerRecordNumber = PlayerRecordCount(bytes) + 1;
 }
 
 PlayerRecord CurrentPlayerRecord(Game& game) {
@@ -98,9 +98,8 @@ PlayerRecord CurrentPlayerRecord(Game& game) {
 
 std::size_t PlayerSlot(const GameState& s, std::string_view bytes) {
   const std::size_t count = PlayerRecordCount(bytes);
-  const double held = lintrove::NumericValue(s.playerRecordNumber);
-  if (held >= 1 && held <= static_cast<double>(count)) {
-    const auto heldNumber = static_cast<std::size_t>(held);
+  const std::size_t heldNumber = s.playerRecordNumber;
+  if (heldNumber >= 1 && heldNumber <= count) {
     const std::string_view stored = PlayerRecordBytes(bytes, heldNumber).substr(kPlayerNameOffset, kPlayerNameWidth);
     if (MatchesKey(stored, PlayerNameKey(s.playerName))) return heldNumber;
   }
@@ -116,7 +115,7 @@ void SavePlayer(Game& game) {
   LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
   const std::size_t number = PlayerSlot(s, file.ReadAll());
   file.WriteAt(static_cast<std::int64_t>(PlayerRecordOffset(number)), FormatPlayerRecord(record));
-  s.playerRecordNumber = std::to_string(number);
+  s.playerRecordNumber = number;
 }
 
 }  // namespace velmorathane

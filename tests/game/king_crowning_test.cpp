@@ -31,10 +31,10 @@ class KingCrowningTest : public ::testing::Test, public kingtest::GameFixture {
     s.playerExperience = 9000.0F;
     s.levelTitle = "Knight    ";
     s.kingFlag = "N";
-    s.playerRecordNumber = "1";
+    s.playerRecordNumber = 1;
     FindKing(game);
     TryCrown(game);
-    ASSERT_EQ(s.becameKing, "Y");
+    ASSERT_EQ(s.becameKing, Crowning::Crowned);
   }
   bool SawTheCrowning() const { return door.Sent().find("Congratulations!  You are now the") != std::string::npos; }
 };
@@ -66,7 +66,7 @@ TEST_F(KingCrowningTest, TheSecondLordIsMeasuredAgainstTheKingCrownedMeanwhile) 
     if (!c.crowned) {
       EXPECT_EQ(Players(), players);
       EXPECT_EQ(KingsList(), list);
-      EXPECT_EQ(game.state.becameKing, "N");
+      EXPECT_EQ(game.state.becameKing, Crowning::NotCrowned);
       EXPECT_EQ(game.state.kingFlag, "N");
       EXPECT_EQ(game.state.levelTitle, "Lord");
       continue;
