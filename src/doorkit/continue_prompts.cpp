@@ -22,7 +22,7 @@ void PressEnter(Door& door) {
   if (s.cursorRow == kPromptRow) NewLines(door, 1);
   std::int16_t savedRow = s.cursorRow;
   std::int16_t savedCol = s.cursorCol;
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     ClearPromptRow(door);
     DisplayText(door, std::string_view(" Press (%}ENTER}) to Continue "), 12, 0, 0, 0, kPromptRow, 1, 0, 1, 0, 1);
   } else {
@@ -31,7 +31,7 @@ void PressEnter(Door& door) {
   }
   s.noNewlineAfterInput = 1;
   InputField(door, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     ClearPromptRow(door);
     s.cursorRow = savedRow;
     s.cursorCol = savedCol;
@@ -47,7 +47,7 @@ void PressEnterOrExit(Door& door) {
   }
   std::int16_t savedRow = s.cursorRow;
   std::int16_t savedCol = s.cursorCol;
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     DisplayText(door, std::string_view(" Press (%}ENTER}) to Continue or (%}E}) to Exit "), 12, 0, 0, 0, kPromptRow, 1,
                 0, 1, 0, 1);
   } else {
@@ -56,7 +56,7 @@ void PressEnterOrExit(Door& door) {
   }
   s.noNewlineAfterInput = 1;
   InputField(door, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     ClearPromptRow(door);
     s.cursorRow = savedRow;
     s.cursorCol = savedCol;
@@ -77,7 +77,7 @@ void ClearToEndOfLine(Door& door, std::int16_t row, std::int16_t column, std::in
   // back to where the kit cursor was, so the callers' output continues there.
   const std::int16_t cursorRow = s.cursorRow;
   const std::int16_t cursorCol = s.cursorCol;
-  if (s.localMode == 0) {
+  if (!IsOn(s.localMode, On::NonZero)) {
     DisplayText(door, std::string_view(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
     SerialSendText(door, sequence);
     ServiceCarrierEvent(door);

@@ -73,7 +73,7 @@ void SetFixedValues(Door& door) {
 
 void OpenLine(Door& door) {
   DoorSession& session = door.session;
-  if (session.useFossil == 1) {
+  if (IsOn(session.useFossil, On::One)) {
     SerialOpen(door, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
     if (session.fossilStatus != kFossilPresent) {
       ShowFossilMissing(door);
@@ -123,7 +123,7 @@ void StartupSteps(Door& door) {
   UpdateStatusLine(door);
   session.cursorRow = static_cast<std::int16_t>(door.platform.console.screen().cursorRow());
   session.cursorCol = static_cast<std::int16_t>(door.platform.console.screen().cursorCol());
-  if (session.localMode == 1) return;
+  if (IsOn(session.localMode, On::One)) return;
   OpenLine(door);
 }
 
@@ -142,7 +142,7 @@ void WithStartupTrap(Door& door, Steps&& steps) {
 
 void AskForAnsi(Door& door) {
   DoorSession& session = door.session;
-  if (session.localMode != 0) {
+  if (IsOn(session.localMode, On::NonZero)) {
     session.ansiMode = kTrue;
     return;
   }
@@ -164,7 +164,7 @@ void ShowCarrierLost(Door& door) {
   DoorSession& session = door.session;
   // Nothing more can reach the caller; the event must not run this again.
   if (door.serial.carrierWatch) SetCarrierWatch(door, false);
-  if (session.localDisplay == kTrue) {
+  if (IsOn(session.localDisplay)) {
     ClearScreen(door);
     platform::LocalConsole& console = door.platform.console;
     console.SetCursor(10, 20);

@@ -70,7 +70,7 @@ void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::in
     ForEachSessionScreen(door, [&s](platform::LocalConsole& console) {
       console.PutText(s.cursorRow, s.cursorCol, " ", 0x07);
     });
-    if (s.localMode == 0) {
+    if (!IsOn(s.localMode, On::NonZero)) {
       SerialSendText(door, "\b \b");
       ServiceCarrierEvent(door);
     }
@@ -110,7 +110,7 @@ void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, st
 
 void Complete(Door& door, const WrappedLines& wrapped) {
   DoorSession& s = door.session;
-  if (s.noNewlineAfterInput == 1) {
+  if (IsOn(s.noNewlineAfterInput, On::One)) {
     s.noNewlineAfterInput = 0;
   } else {
     NewLines(door, 1);
@@ -128,7 +128,7 @@ void RefreshLine(Door& door) {
   DoorSession& s = door.session;
   SetCarrierWatch(door, false);
   SerialRefresh(door);
-  if (s.useFossil == 1) {
+  if (IsOn(s.useFossil, On::One)) {
     s.fossilStatus = door.serial.open && door.platform.line.IsOpen() ? kFossilPresent : std::int16_t{0};
     if (s.fossilStatus != kFossilPresent) {
       ShowFossilMissing(door);
@@ -173,18 +173,18 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
 
     // A BBS that ends the door (SIGHUP, SIGTERM) has dropped the caller too.
     if (p.waiter.TerminationRequested()) HandleCarrierLoss(door);
-    if (s.localMode == 0 && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+    if (!IsOn(s.localMode, On::NonZero) && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
 
     // One key per pass: the sysop's key first; a character from the caller
     // waits in the line's buffer until a pass without a local key.
     const std::string localKey = p.keyboard.ReadKey();
     std::string remoteKey;
     bool received = false;
-    if (localKey.empty() && s.localMode == 0) {
+    if (localKey.empty() && !IsOn(s.localMode, On::NonZero)) {
       const std::int16_t c = SerialReadChar(door);
       if (c != 0) {
         received = true;
-        if (!(s.useFossil == 1 && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
+        if (!(IsOn(s.useFossil, On::One) && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
       }
     }
     const std::string& key = localKey.empty() ? remoteKey : localKey;
@@ -220,7 +220,7 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       s.lastActivity = SecondsOfDay(door);
       KeyCode(door, localKey);
       if (s.lastKeyCode == kEscapeCode) {
-        if (s.chatActive == 1) {
+        if (IsOn(s.chatActive, On::One)) {
           s.inputText = s.escChar;
           return;
         }
@@ -275,7 +275,7 @@ void CheckTimeLimits(Door& door, std::int32_t& lastActivity) {
   door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
   const bool firstWindow = idle >= 50 && idle <= 55;
   const bool secondWindow = idle >= 110 && idle <= 115;
-  if (s.localMode == 0 && (firstWindow || secondWindow)) {
+  if (!IsOn(s.localMode, On::NonZero) && (firstWindow || secondWindow)) {
     // Once per window: the refresh does not drop the caller, so repeating it
     // on every pass would only keep re-applying the same settings.
     const std::int32_t windowStart = lastActivity + (firstWindow ? 50 : 110);

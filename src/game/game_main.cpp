@@ -93,10 +93,10 @@ void RunGame(Game& game) {
 
   CreateTables(s);
   lintrove::DetectGraphics(game.door);
-  if (session.ansiMode == 0) RefuseWithoutAnsi(game);
+  if (!lintrove::IsOn(session.ansiMode, lintrove::On::NonZero)) RefuseWithoutAnsi(game);
 
   s.savedColourMode = session.colourMode;
-  if (session.colourMode == 0) AskAboutColour(game);
+  if (!lintrove::IsOn(session.colourMode, lintrove::On::NonZero)) AskAboutColour(game);
 
   ReadSettings(game);
   s.questionsPerDay = kQuestionsPerDay;
