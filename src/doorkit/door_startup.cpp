@@ -159,22 +159,31 @@ CursorReport FindCursorReport(const std::string& heard) {
   return found;
 }
 
-// Gathers what the line brings for up to ms, ending as soon as a whole
-// cursor-position report is among it. A report still arriving when the time is
-// up is given a little longer, so that its end is not left for the first
-// prompt. The door blocks only in the waiter.
-std::string ListenForCursorReport(Door& door, int ms) {
+// Listens to the line for up to ms, ending as soon as a whole cursor-position
+// report has arrived; true when a bracket came, as in any answer. A report
+// still arriving when the time is up is given a little longer, so that its end
+// is not left for the first prompt. Only the last bytes are kept to look for
+// the report in, so a caller who types a lot costs nothing. The door blocks
+// only in the waiter.
+bool ListenForCursorReport(Door& door, int ms) {
   constexpr int kReportEndMs = platform::TicksToMs(9);
+  constexpr std::size_t kKept = 32;  // longer than any report
   platform::Platform& p = door.platform;
-  std::string heard;
+  std::string recent;
+  bool bracket = false;
   std::int64_t end = p.clock.MonotonicMs() + ms;
   bool extended = false;
   for (;;) {
-    while (SerialCharsWaiting(door) != 0) heard.push_back(static_cast<char>(SerialReadChar(door)));
-    const CursorReport report = FindCursorReport(heard);
-    if (report == CursorReport::Whole || p.waiter.TerminationRequested()) break;
+    while (SerialCharsWaiting(door) != 0) {
+      const char c = static_cast<char>(SerialReadChar(door));
+      bracket = bracket || c == '[';
+      recent.push_back(c);
+      if (recent.size() > 2 * kKept) recent.erase(0, kKept);
+      if (FindCursorReport(recent) == CursorReport::Whole) return true;
+    }
+    if (p.waiter.TerminationRequested()) break;
     std::int64_t left = end - p.clock.MonotonicMs();
-    if (left <= 0 && report == CursorReport::Begun && !extended) {
+    if (left <= 0 && !extended && FindCursorReport(recent) == CursorReport::Begun) {
       extended = true;
       end += kReportEndMs;
       left += kReportEndMs;
@@ -188,7 +197,7 @@ std::string ListenForCursorReport(Door& door, int ms) {
       if (rest > 0) p.waiter.Sleep(static_cast<int>(std::min<std::int64_t>(rest, platform::TicksToMs(1))));
     }
   }
-  return heard;
+  return bracket;
 }
 
 void AskForAnsi(Door& door) {
@@ -203,8 +212,7 @@ void AskForAnsi(Door& door) {
     // A terminal that answers ends the wait at once; a silent one gets its
     // whole two seconds. A bracket in whatever came counts as an answer, and
     // the answer is purged with anything typed along with it.
-    const std::string heard = ListenForCursorReport(door, platform::TicksToMs(2 * 18));
-    if (heard.find('[') != std::string::npos) {
+    if (ListenForCursorReport(door, platform::TicksToMs(2 * 18))) {
       session.ansiMode = kTrue;
       SerialPurgeInput(door);
       return;

@@ -565,6 +565,7 @@ TEST_F(DetectGraphicsTest, AnswerEndsTheProbeAsSoonAsItIsWholeAndIsPurged) {
       {"byte by byte", {{"\x1b", 1}, {"[", 1}, {"2", 1}, {";", 1}, {"8", 1}, {"0", 1}, {"R", 1}}, 7},
       {"with keys typed in the same read", {{"\x1b[5;1", 3}, {"Ryes\r", 3}}, 6},
       {"after a key of the caller's", {{"\x1b[A", 3}, {"\x1b[5;1R", 3}}, 6},
+      {"after much typing", {{std::string(5000, 'k') + "\x1b[5;1", 3}, {"R", 3}}, 6},
       // The report began before the two seconds were up: its end is waited for.
       {"ending just after the two seconds", {{"\x1b[24;", 1900}, {"80R", 150}}, 2050},
   };
