@@ -288,8 +288,8 @@ TEST(InputField, TimesOutWithMinusOneAndNoLineEnd) {
     // More than ten seconds: the first second of the day past entry + 10.
     EXPECT_EQ(f.ElapsedMs(), 11000);
     EXPECT_EQ(f.Sent().find("\r\n"), std::string::npos);
-    // The loop waits in slices of at most 100 ms.
-    EXPECT_GE(f.fake.waiter.waitCount(), 110);
+    // Nothing else falls due in those eleven seconds: one wait reaches it.
+    EXPECT_EQ(f.fake.waiter.waitCount(), 1);
   }
 }
 
@@ -414,6 +414,17 @@ TEST(InputField, EndsTheSessionAfterFiveIdleMinutes) {
   }
 }
 
+// An idle caller's prompt wakes only for what falls due: each :00 and :30
+// status refresh, the two idle windows' line refreshes, and the inactivity limit.
+TEST(InputField, AnIdlePromptWakesOnlyWhenSomethingIsDue) {
+  InputDoor f;
+  EXPECT_EQ(f.ReadUntilSessionEnds(), 0);
+  // Waits end at idle seconds 30, 50, 60, 90, 110, 120, 150 ... 300 and 301.
+  EXPECT_EQ(f.fake.waiter.waitCount(), 13);
+  EXPECT_EQ(f.fake.line.refreshCount(), 2);
+  EXPECT_EQ(f.ElapsedMs(), 301000 + platform::TicksToMs(3 * 18));
+}
+
 TEST(InputField, InactivityMessageShowsTheLimitInHundredthsOfAMinute) {
   struct Case {
     std::int16_t keyboardTimeout;
@@ -454,8 +465,8 @@ TEST(InputField, TimeRunsOutAtTheStatusRefresh) {
   f.session.minutesLeft = 3;
   EXPECT_EQ(f.ReadUntilSessionEnds(), 0);
   // 10:15:00 + 2 minutes: the refresh at 10:17:00 finds 1 minute left, and
-  // the next pass, one 100 ms wait later, ends the session.
-  EXPECT_EQ(f.ElapsedMs(), 120000 + 100);
+  // the same pass ends the session.
+  EXPECT_EQ(f.ElapsedMs(), 120000);
   EXPECT_NE(f.Sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
 

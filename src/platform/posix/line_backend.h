@@ -30,6 +30,9 @@ class LineBackend {
   virtual void SetDtr(bool on) = 0;
   // Discards what the system holds received but unread.
   virtual void DiscardInput() = 0;
+  // How often the waiter must wake to look at the carrier, whose loss wakes no
+  // poll (DCD on a serial device); -1 when a hang-up wakes the poll itself.
+  virtual int CarrierCheckMs() const { return -1; }
   // Protocol filtering; a plain line passes bytes through.
   virtual void DecodeInput(std::string& /*bytes*/) {}
   virtual std::string EncodeOutput(std::string_view bytes) { return std::string(bytes); }
@@ -101,7 +104,11 @@ class SerialBackend : public LineBackend {
   bool CarrierDetected() override;
   void SetDtr(bool on) override;
   void DiscardInput() override;
+  int CarrierCheckMs() const override { return fd_ >= 0 && modemLines_ ? kCarrierCheckMs : -1; }
   bool modemLinesAvailable() const { return modemLines_; }
+
+  // DCD is read once a second while the door waits.
+  static constexpr int kCarrierCheckMs = 1000;
 
  private:
   void RaiseModemLines();
