@@ -20,6 +20,8 @@ class LineBackend {
  public:
   virtual ~LineBackend() = default;
   virtual bool Open(const LineOpenRequest& request) = 0;
+  // Why Open failed, naming the device; empty when it gave no reason.
+  virtual std::string OpenFailure() const { return failure_; }
   virtual void Close() = 0;
   // Re-applies the settings and modem lines; never closes anything.
   virtual void Refresh() = 0;
@@ -36,14 +38,20 @@ class LineBackend {
   // Protocol filtering; a plain line passes bytes through.
   virtual void DecodeInput(std::string& /*bytes*/) {}
   virtual std::string EncodeOutput(std::string_view bytes) { return std::string(bytes); }
+
+ protected:
+  std::string failure_;
 };
 
 // A terminal's settings held for the session and put back on Close and on
 // every way out.
 class HeldSettings {
  public:
-  // Saves fd's settings and applies changed; false when fd is no terminal or refused.
+  // Saves fd's settings and applies changed, then reads them back; false when
+  // fd is no terminal, or the settings were refused or did not all hold
+  // (failure() says which).
   bool Apply(int fd, const termios& changed);
+  const std::string& failure() const { return failure_; }
   bool Save(int fd);
   const termios& saved() const { return saved_; }
   // Applies the settings again (a refresh).
@@ -57,6 +65,7 @@ class HeldSettings {
   int fd_ = -1;
   termios saved_{};
   termios applied_{};
+  std::string failure_;
   RestoreSlot restore_;
 };
 

@@ -23,10 +23,14 @@ const LineKind kLineKinds[] = {
 
 bool PosixLine::Open(const LineOpenRequest& request) {
   if (backend_ != nullptr) return true;
+  openFailure_.clear();
   for (const LineKind& kind : kLineKinds) {
     if (!kind.takes(request)) continue;
     std::unique_ptr<LineBackend> backend = kind.make(environment_);
-    if (!backend->Open(request)) return false;
+    if (!backend->Open(request)) {
+      openFailure_ = backend->OpenFailure();
+      return false;
+    }
     backend_ = std::move(backend);
     received_.clear();
     taken_ = 0;

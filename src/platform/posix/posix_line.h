@@ -22,6 +22,7 @@ class PosixLine : public Line, public PollSource {
   ~PosixLine() override { Close(); }
 
   bool Open(const LineOpenRequest& request) override;
+  std::string OpenFailure() const override { return openFailure_; }
   void Close() override;
   void Refresh() override;
   bool IsOpen() const override { return backend_ != nullptr; }
@@ -49,6 +50,7 @@ class PosixLine : public Line, public PollSource {
 
   Environment& environment_;
   std::unique_ptr<LineBackend> backend_;
+  std::string openFailure_;
   std::string received_;  // read from the line, not yet taken
   std::size_t taken_ = 0;
   bool lost_ = false;  // end of file, hang-up or a failed write was seen
