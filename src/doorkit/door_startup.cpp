@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kExitRefused = 1;
 constexpr std::int16_t kLocation = 0;
+constexpr std::int16_t kDeviceUnavailable = 68;
 
 // Start-up messages go to the local screen only: the caller's line is not open yet.
 void LocalLine(Door& door, const std::string& text) {
@@ -81,6 +82,13 @@ void OpenLine(Door& door) {
     }
   } else {
     SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
+    // Without the line there is no caller to serve: the sysop is told which
+    // device failed and why, here and in the error log.
+    if (session.comPort != 0 && !door.serial.open) {
+      std::string reason = door.platform.line.OpenFailure();
+      if (reason.empty()) reason = "serial port " + std::to_string(session.comPort) + " cannot be opened";
+      ReportErrorAndAbort(door, kDeviceUnavailable, kLocation, reason);
+    }
   }
   SetCarrierLossHandler(door, [&door] { HandleCarrierLoss(door); });
   SetCarrierWatch(door, true);
