@@ -136,6 +136,8 @@ class FakeWaiter : public Waiter {
   void WaitForInput(int timeoutMs) override;
   void Sleep(int ms) override;
   bool TerminationRequested() override { return terminated_; }
+  // As if SIGHUP or SIGTERM arrived now (from inside a fake shell, say).
+  void RequestTermination() { terminated_ = true; }
 
   // How long the program may wait with an empty script before the test fails.
   void SetDryLimitMs(std::int64_t ms) { dryLimitMs_ = ms; }
