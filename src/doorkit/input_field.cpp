@@ -25,13 +25,6 @@ constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr std::int16_t kEscapeCode = 27;
 
-bool IsSysopKeyCode(std::int16_t code) {
-  using namespace sysop_key;
-  static constexpr std::int16_t kCodes[] = {kUp, kDown, kLeft, kRight, kHome, kF3,   kF4,
-                                            kF5, kF7,   kF8,  kF9,    kF10,  kAltX, kAltN};
-  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
-}
-
 // The lines word wrap moved out of the edited text during one call.
 struct WrappedLines {
   std::vector<std::string> lines;
