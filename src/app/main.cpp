@@ -30,7 +30,7 @@ namespace {
 bool HandedOver(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  return lintrove::HasCommandLineSwitch(tail, "/FD");
+  return lintrove::HasCommandLineSwitch(lintrove::TakeCommandLineOptions(tail).rest, "/FD");
 }
 
 // A closed standard descriptor would be taken by the next file opened (the

@@ -188,8 +188,10 @@ TEST_F(DoorStartupTest, FaultsWithTheConfigurationFileAreReportedUnderTheirNumbe
               "Lintrove: ERROR # " + lintrove::NumberText(std::int64_t{c.number}) + "  in Line 0  ON 12-23-2026 AT " +
                   platform::TimeText(door.fake.clock.Now()) + "\r\n");
     EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));  // the banner's "E"
-    EXPECT_EQ(door.fake.line.openCount(), 0);
-    EXPECT_EQ(door.Sent(), "");
+    // A handed-over caller is told in one plain line; a serial one cannot be reached yet.
+    const bool handedOver = std::string(c.tail).find("/FD") != std::string::npos;
+    EXPECT_EQ(door.fake.line.openCount(), handedOver ? 1 : 0);
+    EXPECT_EQ(door.Sent(), handedOver ? std::string(lintrove::kNotSetUpText) + "\r\n" : "");
   }
 }
 
@@ -513,7 +515,7 @@ TEST_F(DoorStartupTest, MissingDropFileIsReportedWithItsReadersLocation) {
     EXPECT_EQ(own.dir().Read("LNTROV.ERR"), std::string("Lintrove: ERROR #  53  in Line") + c.location +
                                                 "  ON 12-23-2026 AT " + platform::TimeText(door.fake.clock.Now()) +
                                                 "\r\n");
-    EXPECT_EQ(door.fake.line.openCount(), 0);
+    EXPECT_EQ(door.Sent(), std::string(lintrove::kNotSetUpText) + "\r\n");
   }
 }
 
