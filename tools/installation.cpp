@@ -105,7 +105,7 @@ void InitInstallation(const InitOptions& options) {
   platform::ReplaceFile((dir / "data" / "VQQUEST1.DAT").string(), BuildQuestionFile(bank.questions));
   platform::ReplaceFile((dir / "SETUP.DAT").string(), dataPath + "\r\n\r\n\r\n\r\n\r\n");
   platform::ReplaceFile((dir / "DOOR.CFG").string(),
-                        "/bbs/node1/DOOR.SYS\r\nMy Linux BBS\r\nSysop\r\nName\r\n");
+                        std::string(kExampleDropFilePath) + "\r\nMy Linux BBS\r\nSysop\r\nName\r\n");
   platform::ReplaceFile((dir / "SYSOP.TXT").string(), kSysopText);
 }
 
