@@ -64,6 +64,12 @@ class NoWaiter : public platform::Waiter {
   void Sleep(int) override {}
   bool TerminationRequested() override { return false; }
 };
+// No caller's handles are there to probe while the doctor runs.
+class NoHandles : public platform::LineProbe {
+ public:
+  bool IsConnectedStreamSocket(std::intptr_t) override { return false; }
+  bool StandardHandlesAreSysopTerminal() override { return false; }
+};
 class NoShell : public platform::Shell {
  public:
   int RunInteractive() override { return 0; }
@@ -341,7 +347,8 @@ class Doctor {
   NoWaiter waiter_;
   NoShell shell_;
   ProcessEnvironment environment_;
-  platform::Platform platform_{clock_, console_, keyboard_, line_, waiter_, shell_, environment_};
+  NoHandles handles_;
+  platform::Platform platform_{clock_, console_, keyboard_, line_, waiter_, shell_, environment_, handles_};
   lintrove::Door door_{platform_};
   std::ostream& out_;
   std::vector<Problem> problems_;
