@@ -116,13 +116,8 @@ void NeedArgs(const Command& c, std::size_t n) {
   if (c.args.size() != n) throw Usage(c.name + ": expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
 }
 
-std::string ReadOrFail(const std::string& path) {
-  try {
-    return platform::ReadFile(path);
-  } catch (const platform::FileError& e) {
-    throw std::runtime_error(path + ": " + e.code().message());
-  }
-}
+// A file error reaches the user as "PATH: OPERATION: REASON", once.
+std::string ReadOrFail(const std::string& path) { return platform::ReadFile(path); }
 
 ParsedBank LoadBank(const std::string& path) {
   std::string bytes = ReadOrFail(path);
@@ -151,11 +146,7 @@ int QuestionsBuild(const Command& c, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(dest).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  try {
-    platform::ReplaceFile(dest, BuildQuestionFile(bank.questions));
-  } catch (const platform::FileError& e) {
-    throw std::runtime_error(dest + ": " + e.code().message());
-  }
+  platform::ReplaceFile(dest, BuildQuestionFile(bank.questions));
   out << "wrote " << bank.questions.size() << " questions to " << dest << "\n";
   return 0;
 }
@@ -180,8 +171,10 @@ int QuestionsCheck(const Command& c, std::ostream& out, std::ostream& err) {
 // The data folder of an installation or data directory that must exist.
 std::string ExistingDataDirectory(const std::string& dir) {
   const std::string data = DataDirectoryOf(dir);
-  if (!platform::DirectoryExists(data)) {
-    throw platform::FileError(static_cast<int>(std::errc::no_such_file_or_directory), "cannot open the directory", data);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(data, ec)) {
+    const int error = ec ? ec.value() : static_cast<int>(std::errc::not_a_directory);
+    throw platform::FileError(error, "cannot open the directory", data);
   }
   return data;
 }
@@ -226,7 +219,7 @@ int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
   std::string path = platform::ResolveFileName(ExistingDataDirectory(c.args[0]) + "PLAYERS.DAT");
   std::error_code ec;
-  if (!std::filesystem::remove(path, ec) && ec) throw std::runtime_error(path + ": " + ec.message());
+  if (!std::filesystem::remove(path, ec) && ec) throw platform::FileError(ec.value(), "cannot remove", path);
   out << "the scores are reset; the King's list stays\n";
   return 0;
 }

@@ -87,15 +87,10 @@ void InitInstallation(const InitOptions& options) {
     }
   }
   fs::create_directories(dir / "data", ec);
-  if (ec) throw std::runtime_error(options.dir + ": cannot create the data directory: " + ec.message());
+  if (ec) throw platform::FileError(ec.value(), "cannot create the data directory", (dir / "data").string());
 
   if (options.questionFile.empty()) throw std::runtime_error("no question file to install (use --questions FILE)");
-  std::string bytes;
-  try {
-    bytes = platform::ReadFile(options.questionFile);
-  } catch (const platform::FileError& e) {
-    throw std::runtime_error(options.questionFile + ": " + e.code().message());
-  }
+  const std::string bytes = platform::ReadFile(options.questionFile);
   ParsedBank bank = LooksBuilt(bytes) ? ParseBuiltFile(bytes) : ParseBankSource(bytes);
   CheckBank(bank.questions, bank.problems);
   if (!bank.problems.empty()) throw std::runtime_error(Describe(options.questionFile, bank.problems.front()));
