@@ -85,10 +85,10 @@ class SysopSetupTest : public ::testing::Test {
   }
 
   // Starts the door, waits for the title, hangs up; the door's exit status.
-  int CallAndHangUp(const std::vector<std::string>& args, const std::string& cwd) {
+  int CallAndHangUp(const std::vector<std::string>& args, const std::string& cwd, const std::string& program = kDoor) {
     PtyTerminal caller;
     caller.ActAsCaller();
-    PtyProcess door(kDoor, args, cwd, {&caller, dir_.File("stderr.txt"), {}});
+    PtyProcess door(program, args, cwd, {&caller, dir_.File("stderr.txt"), {}});
     EXPECT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs)) << "no title";
     caller.Close();
     return door.WaitForExit(kWaitMs);
@@ -144,22 +144,27 @@ TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
   dir_.Write("install/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
   dir_.Write("install/node1/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
   dir_.Write("elsewhere/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
+  // A copy of the program in the installation, as a sysop may install it.
+  std::filesystem::copy_file(kDoor, Install("velmorathane"));
   const struct {
     const char* name;
     std::vector<std::string> args;
     std::string cwd;
+    std::string program;
     const char* found;
   } cases[] = {
-      {"from another folder", {Install("DOOR.CFG"), "/FD"}, dir_.File("elsewhere"),
+      {"from another folder", {Install("DOOR.CFG"), "/FD"}, dir_.File("elsewhere"), kDoor,
        "the configuration file's folder holds SETUP.DAT"},
-      {"named by /HOME=", {"DOOR.CFG", "/FD", "/HOME=../install"}, dir_.File("elsewhere"), "named by /HOME="},
-      {"in the installation, DOOR.CFG in a node folder", {"node1/DOOR.CFG", "/FD"}, Install(""),
+      {"from another folder, DOOR.CFG there too", {"DOOR.CFG", "/FD"}, dir_.File("elsewhere"),
+       Install("velmorathane"), "the program's folder holds SETUP.DAT"},
+      {"named by /HOME=", {"DOOR.CFG", "/FD", "/HOME=../install"}, dir_.File("elsewhere"), kDoor, "named by /HOME="},
+      {"in the installation, DOOR.CFG in a node folder", {"node1/DOOR.CFG", "/FD"}, Install(""), kDoor,
        "the current folder holds SETUP.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = Log();
-    EXPECT_EQ(CallAndHangUp(c.args, c.cwd), 0);
+    EXPECT_EQ(CallAndHangUp(c.args, c.cwd, c.program), 0);
     const std::vector<std::string> starts = Entries(Log().substr(before.size()), "START");
     ASSERT_EQ(starts.size(), 1U);
     EXPECT_TRUE(Has(starts[0], "home=\"" + dir_.File("install") + "\"")) << starts[0];
