@@ -49,8 +49,13 @@ const char kSysopText[] =
     "environment variable VELMORATHANE_PORT<n> (for example\r\n"
     "VELMORATHANE_PORT1=/dev/ttyUSB0).\r\n"
     "\r\n"
-    "For a node-specific drop file, give each node its own configuration file, or\r\n"
-    "use a token in line 1, for example /bbs/node%PCBNODE%/DOOR.SYS.\r\n"
+    "One configuration serves every node: pass the node's drop file from the BBS's\r\n"
+    "door entry with /DROP=PATH, or write line 1 as /bbs/node%NODE%/DOOR.SYS and\r\n"
+    "pass /NODE=n. /HOME=DIR names this directory when the BBS starts the door\r\n"
+    "elsewhere (without it the door looks in the configuration file's directory,\r\n"
+    "then its own). /ALIAS names players by the caller's alias.\r\n"
+    "\r\n"
+    "Before the first call, run: velmorathane-admin doctor DOOR.CFG /FD\r\n"
     "\r\n"
     "To try the door at the console without a BBS: velmorathane LOCAL\r\n"
     "\r\n"
@@ -58,7 +63,8 @@ const char kSysopText[] =
     "change the security level, Home shows the help line, F5 opens a shell, F8\r\n"
     "ends the call, F9 blanks the local screen, F10 chats with the caller.\r\n"
     "\r\n"
-    "Errors are logged in LNTROV.ERR in this directory.\r\n"
+    "Every session and every error (with the file and the reason) is logged in\r\n"
+    "VELMORATHANE.LOG in this directory; LNTROV.ERR keeps one short line per error.\r\n"
     "velmorathane-admin manages the questions, the players and the King's list.\r\n";
 
 }  // namespace
