@@ -261,7 +261,7 @@ class Doctor {
                      "; the door asks the caller's terminal when it starts, and needs ANSI");
     Show("node", std::to_string(s.nodeNumber));
     s.localMode = s.connectSpeed == "LOCAL" ? 1 : 0;
-    Show("line", lintrove::CallerLineText(s));
+    Show("line", lintrove::CallerLineText(door_));
   }
 
   void CheckGameFiles() {

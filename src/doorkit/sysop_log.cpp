@@ -85,7 +85,9 @@ std::string_view DropFileKindName(DropFileKind kind) {
   return "none";
 }
 
-std::string CallerLineText(const DoorSession& s) {
+std::string CallerLineText(const Door& door) {
+  if (!door.serial.lineHow.empty()) return door.serial.lineHow;
+  const DoorSession& s = door.session;
   if (s.localMode != 0) return "local: no caller line (a local session)";
   if (s.useFossil == 1) return "standard input/output: handed over by the BBS (/FD on the command line)";
   return "serial port " + std::to_string(s.comPort) + ": the port the drop file names (no /FD on the command line)";
@@ -95,7 +97,7 @@ std::string SysopLogStartLine(const Door& door, const platform::LocalTime& when)
   const DoorSession& s = door.session;
   std::string line = Head(door, when, "START");
   if (!s.playerName.empty() && s.playerName != s.userFullName) line += " player=" + Quoted(s.playerName);
-  line += DropFileText(s) + " line=" + Quoted(CallerLineText(s)) + " minutes-left=" + std::to_string(s.minutesLeft);
+  line += DropFileText(s) + " line=" + Quoted(CallerLineText(door)) + " minutes-left=" + std::to_string(s.minutesLeft);
   line += " home=" + Quoted(door.run.installation) + " found=" + Quoted(door.run.installationReason);
   return line;
 }
