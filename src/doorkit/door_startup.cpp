@@ -71,7 +71,7 @@ void LocalLine(Door& door, const std::string& text) {
   LocalLine(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   LocalLine(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
   WaitSeconds(door, 3);
-  Refuse(door, configPath, "the drop file's path \"" + door.session.dropFilePath + "\" names no drop file the door reads");
+  Refuse(door, configPath, "line 1's path " + door.session.dropFilePath + " names no drop file the door reads");
 }
 
 // With /ALIAS the caller plays under the drop file's alias, when it has one.

@@ -14,6 +14,7 @@
 #include "ending_helpers.h"
 #include "doorkit/serial_port.h"
 #include "doorkit/session_end.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
@@ -518,6 +519,23 @@ TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingW
   EXPECT_FALSE(cwd.Exists("CHAIN.TXT"));
   EXPECT_EQ(fixture.fake.line.openCount(), 0);
   EXPECT_EQ(fixture.Sent(), "");
+}
+
+// A refusal tells a handed-over caller in one plain line and leaves the
+// reason in the sysop's log, not in LNTROV.ERR.
+TEST_F(DoorStartupTest, ARefusalTellsAHandedOverCallerAndLogsWhy) {
+  Write("LNTROV.CFG", Configuration(cwd.dir().File("CHAIN.TXT")));
+  CommandTail("LNTROV.CFG /FD");
+  EXPECT_EQ(Start(), 1);
+  EXPECT_EQ(fixture.Sent(), std::string(lintrove::kNotSetUpText) + "\r\n");
+  EXPECT_FALSE(fixture.fake.line.IsOpen());
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+  const std::string log = cwd.dir().Read(lintrove::kSysopLogName);
+  EXPECT_NE(log.find(" ERROR caller=\"\" file=\"" + cwd.dir().File("LNTROV.CFG") + "\" reason=\"line 1's path " +
+                     cwd.dir().File("CHAIN.TXT") + " names no drop file the door reads\"\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(fixture.door.run.ending, lintrove::SessionEnding::Error);
 }
 
 TEST_F(DoorStartupTest, GtuserBbsTakesPortAndNodeFromLines5And6AtLeast1) {
