@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "doorkit/door.h"
 #include "doorkit/door_startup.h"
@@ -58,10 +59,11 @@ class NoLine : public platform::Line {
   bool CarrierGone() override { return false; }
   void SetDtr(bool) override {}
 };
+// Nothing can arrive, so a wait is a plain sleep.
 class NoWaiter : public platform::Waiter {
  public:
-  void WaitForInput(int) override {}
-  void Sleep(int) override {}
+  void WaitForInput(int ms) override { Sleep(ms); }
+  void Sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
   bool TerminationRequested() override { return false; }
 };
 // No caller's handles are there to probe while the doctor runs.
@@ -233,6 +235,15 @@ class Doctor {
                "doctor with the path of one it has written");
         }
         return true;
+      }
+      // USERINFO.DAT is read with the DOOR.SYS beside it.
+      if (*kind == lintrove::DropFileKind::UserinfoDat) {
+        const std::string doorSys = s.dropFilePath.substr(0, s.dropFilePath.size() - 12) + "DOOR.SYS";
+        if (!platform::FileExists(doorSys)) {
+          Stop("the DOOR.SYS beside USERINFO.DAT (" + doorSys + ") does not exist",
+               "have the BBS write both files into the same folder");
+          return true;
+        }
       }
       try {
         lintrove::ReadDropFileUntrapped(door_, *kind);
