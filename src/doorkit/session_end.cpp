@@ -138,7 +138,7 @@ void TellCallerStartFailed(Door& door) {
   if (door.run.started || door.run.callerTold) return;
   door.run.callerTold = true;
   if (!door.serial.open) {
-    if (door.session.useFossil != 1) return;
+    if (!IsOn(door.session.useFossil, On::One)) return;
     std::int16_t status = 0;
     // The handed-over line needs nothing from the drop file; any port number opens it.
     SerialOpen(door, 1, status, 0, 0, 0, 3, 1);

@@ -71,8 +71,8 @@ std::string_view DropFileKindName(DropFileKind kind) {
 std::string CallerLineText(const Door& door) {
   if (!door.serial.lineHow.empty()) return door.serial.lineHow;
   const DoorSession& s = door.session;
-  if (s.localMode != 0) return "local: no caller line (a local session)";
-  if (s.useFossil == 1) return "standard input/output: handed over by the BBS (/FD on the command line)";
+  if (IsOn(s.localMode, On::NonZero)) return "local: no caller line (a local session)";
+  if (IsOn(s.useFossil, On::One)) return "standard input/output: handed over by the BBS (/FD on the command line)";
   return "serial port " + std::to_string(s.comPort) + ": the port the drop file names (no /FD on the command line)";
 }
 
