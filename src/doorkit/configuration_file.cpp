@@ -39,18 +39,26 @@ std::int16_t AtLeastOne(const std::string& text) {
 }  // namespace
 
 std::string ReplaceEnvironmentTokens(Door& door, std::string path) {
+  return ReplaceEnvironmentTokens(door.platform.environment, std::move(path));
+}
+
+std::string ReplaceEnvironmentTokens(platform::Environment& environment, std::string path) {
   static constexpr const char* kTokens[] = {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"};
   for (const char* name : kTokens) {
     const std::string token = std::string("%") + name + "%";
     const std::size_t at = UpperCase(path).find(token);
     if (at == std::string::npos) continue;
-    path.replace(at, token.size(), door.platform.environment.Get(name).value_or(""));
+    path.replace(at, token.size(), environment.Get(name).value_or(""));
   }
   return path;
 }
 
 std::string DropFilePathFromLine(Door& door, const std::string& line) {
-  const CommandLineOptions& options = door.options;
+  return DropFilePathFromLine(door.options, door.platform.environment, line);
+}
+
+std::string DropFilePathFromLine(const CommandLineOptions& options, platform::Environment& environment,
+                                 const std::string& line) {
   if (!options.dropPath.empty()) return options.dropPath;
   std::string path = line;
   if (!options.node.empty()) {
@@ -63,7 +71,7 @@ std::string DropFilePathFromLine(Door& door, const std::string& line) {
       path.replace(at, kNodeToken.size(), options.node);
     }
   }
-  return ReplaceEnvironmentTokens(door, path);
+  return ReplaceEnvironmentTokens(environment, path);
 }
 
 std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string& path) {

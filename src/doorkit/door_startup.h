@@ -57,9 +57,12 @@ std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string&
 // given; a %NODE% in line 1 is replaced by /NODE=. Throws DoorFault{5} when
 // /NODE= is not a number (it becomes part of a path).
 std::string DropFilePathFromLine(Door& door, const std::string& line);
+std::string DropFilePathFromLine(const CommandLineOptions& options, platform::Environment& environment,
+                                 const std::string& line);
 // The first occurrence of each of %PCBDRIVE%, %PCBDIR%, %PCBNODE% and %WCNODEID%
 // (in this order, matched without regard to case) replaced by its variable.
 std::string ReplaceEnvironmentTokens(Door& door, std::string path);
+std::string ReplaceEnvironmentTokens(platform::Environment& environment, std::string path);
 
 // background * 16 + (foreground AND 15), plus 128 when foreground is 16 or more.
 std::int16_t ScreenAttribute(std::int16_t foreground, std::int16_t background);

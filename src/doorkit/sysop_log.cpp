@@ -79,6 +79,8 @@ std::string_view DropFileKindName(DropFileKind kind) {
       return "GTUSER.BBS";
     case DropFileKind::TribbsSys:
       return "TRIBBS.SYS";
+    case DropFileKind::Door32Sys:
+      return "DOOR32.SYS";
     case DropFileKind::None:
       break;
   }

@@ -126,7 +126,7 @@ TEST_F(SysopSetupTest, OneConfigurationServesThreeNodesThroughDropAndNode) {
     ASSERT_EQ(ends.size(), 1U) << added;
     EXPECT_TRUE(Has(starts[0], "caller=\"" + std::string(names[c.node - 1]) + "\"")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "drop=\"" + dir_.File(dropFile) + "\" kind=DOOR.SYS")) << starts[0];
-    EXPECT_TRUE(Has(starts[0], "line=\"standard input/output: handed over by the BBS")) << starts[0];
+    EXPECT_TRUE(Has(starts[0], "line=\"standard input and output, /FD on the command line\"")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "minutes-left=87")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "found=\"the current folder holds SETUP.DAT\"")) << starts[0];
     EXPECT_TRUE(Has(ends[0], "ended=\"carrier lost\"")) << ends[0];
