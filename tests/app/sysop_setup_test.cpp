@@ -5,6 +5,10 @@
 // output (/FD).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,7 @@
 #include "game/question_record.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
+#include "support/stream_caller.h"
 
 namespace {
 
@@ -211,6 +216,50 @@ TEST_F(SysopSetupTest, AFailedStartTellsTheCallerAndLogsTheFileAndTheReason) {
     ASSERT_EQ(ends.size(), 1U) << Log();
     EXPECT_TRUE(Has(ends[0], "ended=\"error\"")) << ends[0];
     EXPECT_TRUE(Entries(Log(), "START").empty());
+  }
+}
+
+// The same over a socket: one the command line names while the drop file is
+// missing, and the one DOOR32.SYS names when SETUP.DAT is nowhere to be found
+// (the line is open by then).
+TEST_F(SysopSetupTest, AFailedStartTellsASocketCaller) {
+  const struct {
+    const char* name;
+    bool door32;
+    const char* logged;
+  } cases[] = {
+      {"/SOCKET=n, the drop file missing", false, "reason=\"No such file or directory\""},
+      {"DOOR32.SYS's socket, no SETUP.DAT", true, "file=\"SETUP.DAT\" operation=\"cannot open\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Install("VELMORATHANE.LOG"));
+    std::filesystem::remove(Install("SETUP.DAT"));
+    std::filesystem::remove(Install("door32.sys"));
+    if (!c.door32) dir_.Write("install/SETUP.DAT", "data/\r\n\r\n\r\n\r\n\r\n");
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ::fcntl(pair[0], F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> args = {"DOOR.CFG"};
+    if (c.door32) {
+      dir_.Write("install/DOOR.CFG", "door32.sys\r\nAny BBS\r\nSam\r\nSysop\r\n");
+      dir_.Write("install/door32.sys", "2\n" + std::to_string(pair[1]) +
+                                           "\n38400\nSynchronet BBS 3.20a\n7\nJane Caller\nJaney\n50\n60\n1\n1\n");
+    } else {
+      dir_.Write("install/DOOR.CFG", "/nonexistent/node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
+      args.push_back("/SOCKET=" + std::to_string(pair[1]));
+    }
+    PtyProcess door(kDoor, args, Install(""), {nullptr, dir_.File("stderr.txt"), {}});
+    ::close(pair[1]);
+    testsupport::StreamCaller caller(pair[0]);
+    caller.SetPartner(&door.terminal());
+    EXPECT_TRUE(caller.WaitForEnd(kWaitMs));
+    // Once the line is open the door has asked for the cursor's position (ANSI's test) first.
+    EXPECT_EQ(caller.output(), std::string(c.door32 ? "\x1b[6n" : "") + lintrove::kNotSetUpText + "\r\n");
+    EXPECT_EQ(door.WaitForExit(kWaitMs), 1);
+    const std::vector<std::string> errors = Entries(Log(), "ERROR");
+    ASSERT_EQ(errors.size(), 1U) << Log();
+    EXPECT_TRUE(Has(errors[0], c.logged)) << errors[0];
   }
 }
 
