@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "doorkit/caller_line.h"
@@ -75,7 +76,7 @@ class NoHandles : public platform::LineProbe {
 };
 class NoShell : public platform::Shell {
  public:
-  int RunInteractive() override { return 0; }
+  int RunInteractive(const std::function<void()>&) override { return 0; }
 };
 class ProcessEnvironment : public platform::Environment {
  public:

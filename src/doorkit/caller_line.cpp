@@ -102,27 +102,31 @@ platform::LineChoice ChooseCallerLine(Door& door, std::string_view commandLine) 
 }
 
 platform::LineChoice PeekCallerLine(platform::Environment& environment, platform::LineProbe& probe) {
-  // The command line and the drop file's path as the start-up takes them:
-  // the options off the line, /DROP= or line 1 with %NODE%, a relative path
-  // counted from the installation the door will run in.
+  // The same reading of the command line as the start-up's, so that /DROP=
+  // and /NODE= lead both to the same drop file; a relative path counts from
+  // the installation the door will run in (line 1) or from here (/DROP=).
   const SplitCommandLine split = TakeCommandLineOptions(environment.CommandTail());
   const std::string& tail = split.rest;
   const platform::LineSwitches switches = ReadLineSwitches(tail);
   DoorSession session;
   const std::string configPath = Trim(tail.substr(0, tail.find(' ')));
-  if (!switches.local && !configPath.empty()) {
-    if (std::optional<std::string> config = ReadSilently(configPath)) {
-      const std::vector<std::string> lines = dropfile::SplitLines(*config, 1);
+  if (!switches.local && (!configPath.empty() || !split.options.dropPath.empty())) {
+    std::optional<std::string> config = configPath.empty() ? std::nullopt : ReadSilently(configPath);
+    if (config || !split.options.dropPath.empty()) {
+      const std::vector<std::string> lines = dropfile::SplitLines(config.value_or(""), 1);
       std::string path;
       try {
         const std::string start = platform::CurrentDirectory();
         const std::string home =
             FindInstallation(start, split.options.home, AbsoluteFrom(start, configPath), environment.ProgramPath())
                 .folder;
-        path = lines.empty() ? "" : AbsoluteFrom(home, DropFilePathFromLine(split.options, environment, Trim(lines[0])));
-        if (!split.options.dropPath.empty()) path = AbsoluteFrom(start, split.options.dropPath);
+        path = split.options.dropPath.empty()
+                   ? AbsoluteFrom(home, DropFilePathFromLine(split.options, environment,
+                                                             lines.empty() ? "" : Trim(lines[0])))
+                   : AbsoluteFrom(start, split.options.dropPath);
       } catch (...) {
-        path.clear();  // a /NODE= that is no number: the start-up reports it
+        // A bad /NODE= is the start-up's to report; the peek finds no drop file.
+        path.clear();
       }
       const std::optional<DropFileKind> kind = DropFileKindForPath(path);
       std::optional<std::string> bytes = kind ? ReadSilently(path) : std::nullopt;
@@ -182,6 +186,13 @@ void OpenCallerLine(Door& door, const platform::LineChoice& choice) {
   door.serial.lineHow = choice.how;
   if (choice.request.kind == platform::LineKind::SerialPort) {
     SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
+    // Without the line there is no caller to serve: the sysop is told which
+    // device failed and why, here and in the error log.
+    if (session.comPort != 0 && !door.serial.open) {
+      std::string reason = door.platform.line.OpenFailure();
+      if (reason.empty()) reason = "serial port " + std::to_string(session.comPort) + " cannot be opened";
+      ReportErrorAndAbort(door, kDeviceUnavailable, kLineLocation, reason);
+    }
     return;
   }
   door.serial.handedOverLine = choice.request;

@@ -18,6 +18,10 @@ namespace lintrove {
 // Exit status non-zero. Before the game is under way, a caller on a line the
 // door can reach is told kNotSetUpText first.
 [[noreturn]] void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location);
+// The same with what failed and why ("/dev/ttyS0: No such file or directory"),
+// shown under the error text and added to the log line.
+[[noreturn]] void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location,
+                                      const std::string& detail);
 
 // A module's error trap: turns the exception in flight (FileError, DoorFault,
 // bad_alloc, ...) into the error table's number and reports it at location.
@@ -32,9 +36,11 @@ inline constexpr const char* kNotSetUpText = "This door is not set up right. The
 void TellCallerStartFailed(Door& door);
 
 // The error log, in the current directory, and its one line per fatal error:
-// "Lintrove: ERROR #  53  in Line 0  ON 12-23-2026 AT 10:15:00" + CR LF.
+// "Lintrove: ERROR #  53  in Line 0  ON 12-23-2026 AT 10:15:00" + CR LF; a
+// detail follows the time after ": ".
 inline constexpr const char* kErrorLogName = "LNTROV.ERR";
-std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when);
+std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when,
+                         const std::string& detail = {});
 
 // The farewell lines' padding without ANSI: half of 80 minus the plain length
 // (cut to 78), rounded to the nearest whole number, halves to the even one.

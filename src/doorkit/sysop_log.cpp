@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "doorkit/dropfile/drop_files.h"
 #include "doorkit/error_table.h"
 #include "doorkit/session_over.h"
 #include "platform/files.h"
@@ -60,29 +61,9 @@ std::string_view SessionEndingName(SessionEnding ending) {
 }
 
 std::string_view DropFileKindName(DropFileKind kind) {
-  switch (kind) {
-    case DropFileKind::PcboardSys:
-      return "PCBOARD.SYS";
-    case DropFileKind::UsersSys:
-      return "USERS.SYS";
-    case DropFileKind::DoorSys:
-      return "DOOR.SYS";
-    case DropFileKind::CallinfoBbs:
-      return "CALLINFO.BBS";
-    case DropFileKind::DorinfoDef:
-      return "DORINFOx.DEF";
-    case DropFileKind::SfdoorsDat:
-      return "SFDOORS.DAT";
-    case DropFileKind::UserinfoDat:
-      return "USERINFO.DAT";
-    case DropFileKind::GtuserBbs:
-      return "GTUSER.BBS";
-    case DropFileKind::TribbsSys:
-      return "TRIBBS.SYS";
-    case DropFileKind::Door32Sys:
-      return "DOOR32.SYS";
-    case DropFileKind::None:
-      break;
+  if (kind == DropFileKind::DorinfoDef) return "DORINFOx.DEF";
+  for (const dropfile::Format& format : dropfile::Formats()) {
+    if (format.kind == kind) return format.fileName;
   }
   return "none";
 }
