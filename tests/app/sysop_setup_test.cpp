@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,8 +50,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The sample DOOR.SYS with the caller's name (line 10) and a password (line 14) of the test's.
-std::string DoorSys(const std::string& name) {
+std::string DoorSys(const std::string& name, const std::string& port = "COM2:") {
   std::vector<std::string> lines = Lines(Fixture("DOOR.SYS"));
+  lines[0] = port;
   lines[9] = name;
   lines[13] = kPassword;
   std::string out;
@@ -95,6 +97,10 @@ class SysopSetupTest : public ::testing::Test {
     caller.ActAsCaller();
     PtyProcess door(program, args, cwd, {&caller, dir_.File("stderr.txt"), {}});
     EXPECT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs)) << "no title";
+    // The program's entry took the caller's line for what it is: the sysop's
+    // status line stays on the sysop's terminal.
+    EXPECT_TRUE(door.terminal().WaitForText("HOME=Help", kWaitMs)) << "no status line for the sysop";
+    EXPECT_EQ(caller.output().find("HOME=Help"), std::string::npos) << "the sysop's status line reached the caller";
     caller.Close();
     return door.WaitForExit(kWaitMs);
   }
@@ -145,7 +151,8 @@ TEST_F(SysopSetupTest, OneConfigurationServesThreeNodesThroughDropAndNode) {
 // everything counts from the current folder as it always did.
 TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
   std::filesystem::create_directories(dir_.path() / "install" / "node1");
-  dir_.Write("install/node1/DOOR.SYS", DoorSys("Aldous Brenner"));
+  // The drop file names the caller's line itself, so the door needs no /FD.
+  dir_.Write("install/node1/DOOR.SYS", DoorSys("Aldous Brenner", "COM0:STDIO"));
   dir_.Write("install/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
   dir_.Write("install/node1/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
   dir_.Write("elsewhere/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
@@ -163,6 +170,8 @@ TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
       {"from another folder, DOOR.CFG there too", {"DOOR.CFG", "/FD"}, dir_.File("elsewhere"),
        Install("velmorathane"), "the program's folder holds SETUP.DAT"},
       {"named by /HOME=", {"DOOR.CFG", "/FD", "/HOME=../install"}, dir_.File("elsewhere"), kDoor, "named by /HOME="},
+      {"from another folder, the line from the drop file", {Install("DOOR.CFG")}, dir_.File("elsewhere"), kDoor,
+       "the configuration file's folder holds SETUP.DAT"},
       {"in the installation, DOOR.CFG in a node folder", {"node1/DOOR.CFG", "/FD"}, Install(""), kDoor,
        "the current folder holds SETUP.DAT"},
   };
@@ -175,6 +184,10 @@ TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
     EXPECT_TRUE(Has(starts[0], "home=\"" + dir_.File("install") + "\"")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "found=\"" + std::string(c.found) + "\"")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "drop=\"node1/DOOR.SYS\"")) << starts[0];
+    const bool fd = std::find(c.args.begin(), c.args.end(), "/FD") != c.args.end();
+    EXPECT_TRUE(Has(starts[0], fd ? "line=\"standard input and output, /FD on the command line\""
+                                  : "line=\"standard input and output, DOOR.SYS line 1 COM0:STDIO\""))
+        << starts[0];
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere/LNTROV.ERR")));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere/VELMORATHANE.LOG")));
