@@ -3,6 +3,11 @@
 // carrier-loss event armed. Beside it the ANSI query and the carrier-loss end.
 #include "doorkit/door_startup.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "doorkit/caller_line.h"
 #include "doorkit/display_text.h"
 #include "doorkit/dropfile/drop_files.h"
 #include "doorkit/serial_port.h"
@@ -73,23 +78,8 @@ void SetFixedValues(Door& door) {
   session.cursorCol = 1;
 }
 
-void OpenLine(Door& door) {
-  DoorSession& session = door.session;
-  if (session.useFossil == 1) {
-    SerialOpen(door, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
-    if (session.fossilStatus != kFossilPresent) {
-      ShowFossilMissing(door);
-    }
-  } else {
-    SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
-    // Without the line there is no caller to serve: the sysop is told which
-    // device failed and why, here and in the error log.
-    if (session.comPort != 0 && !door.serial.open) {
-      std::string reason = door.platform.line.OpenFailure();
-      if (reason.empty()) reason = "serial port " + std::to_string(session.comPort) + " cannot be opened";
-      ReportErrorAndAbort(door, kDeviceUnavailable, kLocation, reason);
-    }
-  }
+void OpenLine(Door& door, const platform::LineChoice& choice) {
+  OpenCallerLine(door, choice);
   SetCarrierLossHandler(door, [&door] { HandleCarrierLoss(door); });
   SetCarrierWatch(door, true);
 }
@@ -127,13 +117,18 @@ void StartupSteps(Door& door) {
       session.userFirstName = session.userFullName.substr(0, blank);
     }
   }
-  session.localMode = session.connectSpeed == "LOCAL" ? 1 : 0;
+  // A session is local only when nothing points at a caller's line: "/FD"
+  // serves the caller on standard input even when the drop file says COM0.
+  const platform::LineChoice choice = ChooseCallerLine(door, fullCommandLine);
+  if (!choice.refusal.empty()) RefuseToStart(door, choice.refusal, kDeviceUnavailable, kLocation);
+  session.localMode = choice.local ? 1 : 0;
+  if (choice.local) session.connectSpeed = "LOCAL";
 
   UpdateStatusLine(door);
   session.cursorRow = static_cast<std::int16_t>(door.platform.console.screen().cursorRow());
   session.cursorCol = static_cast<std::int16_t>(door.platform.console.screen().cursorCol());
   if (session.localMode == 1) return;
-  OpenLine(door);
+  OpenLine(door, choice);
 }
 
 // The start-up module's trap: the error screen starts from a clear screen.
@@ -149,6 +144,62 @@ void WithStartupTrap(Door& door, Steps&& steps) {
   }
 }
 
+enum class CursorReport { None, Begun, Whole };
+
+// Whether what arrived holds a whole cursor-position report (ESC [ row ; col R)
+// or ends in the beginning of one.
+CursorReport FindCursorReport(const std::string& heard) {
+  CursorReport found = CursorReport::None;
+  for (std::size_t at = heard.find("\x1b["); at != std::string::npos; at = heard.find("\x1b[", at + 1)) {
+    std::size_t i = at + 2;
+    while (i < heard.size() && ((heard[i] >= '0' && heard[i] <= '9') || heard[i] == ';')) ++i;
+    if (i == heard.size()) found = CursorReport::Begun;
+    else if (heard[i] == 'R') return CursorReport::Whole;
+  }
+  return found;
+}
+
+// Listens to the line for up to ms, ending as soon as a whole cursor-position
+// report has arrived; true when a bracket came, as in any answer. A report
+// still arriving when the time is up is given a little longer, so that its end
+// is not left for the first prompt. Only the last bytes are kept to look for
+// the report in, so a caller who types a lot costs nothing. The door blocks
+// only in the waiter.
+bool ListenForCursorReport(Door& door, int ms) {
+  constexpr int kReportEndMs = platform::TicksToMs(9);
+  constexpr std::size_t kKept = 32;  // longer than any report
+  platform::Platform& p = door.platform;
+  std::string recent;
+  bool bracket = false;
+  std::int64_t end = p.clock.MonotonicMs() + ms;
+  bool extended = false;
+  for (;;) {
+    while (SerialCharsWaiting(door) != 0) {
+      const char c = static_cast<char>(SerialReadChar(door));
+      bracket = bracket || c == '[';
+      recent.push_back(c);
+      if (recent.size() > 2 * kKept) recent.erase(0, kKept);
+      if (FindCursorReport(recent) == CursorReport::Whole) return true;
+    }
+    if (p.waiter.TerminationRequested()) break;
+    std::int64_t left = end - p.clock.MonotonicMs();
+    if (left <= 0 && !extended && FindCursorReport(recent) == CursorReport::Begun) {
+      extended = true;
+      end += kReportEndMs;
+      left += kReportEndMs;
+    }
+    if (left <= 0) break;
+    p.waiter.WaitForInput(static_cast<int>(left));
+    // Woken with nothing on the line: a sysop key, which is left for later. It
+    // would wake the waiter again at once, so the rest is slept in ticks.
+    if (SerialCharsWaiting(door) == 0) {
+      const std::int64_t rest = end - p.clock.MonotonicMs();
+      if (rest > 0) p.waiter.Sleep(static_cast<int>(std::min<std::int64_t>(rest, platform::TicksToMs(1))));
+    }
+  }
+  return bracket;
+}
+
 void AskForAnsi(Door& door) {
   DoorSession& session = door.session;
   if (session.localMode != 0) {
@@ -158,13 +209,13 @@ void AskForAnsi(Door& door) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     SerialPurgeInput(door);
     SerialSendText(door, "\x1b[6n");
-    WaitSeconds(door, 2);  // the answer gathers in the line's buffer meanwhile
-    while (SerialCharsWaiting(door) != 0) {
-      if (SerialReadChar(door) == '[') {
-        session.ansiMode = kTrue;
-        SerialPurgeInput(door);
-        return;
-      }
+    // A terminal that answers ends the wait at once; a silent one gets its
+    // whole two seconds. A bracket in whatever came counts as an answer, and
+    // the answer is purged with anything typed along with it.
+    if (ListenForCursorReport(door, platform::TicksToMs(2 * 18))) {
+      session.ansiMode = kTrue;
+      SerialPurgeInput(door);
+      return;
     }
   }
 }

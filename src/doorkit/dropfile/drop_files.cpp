@@ -28,6 +28,7 @@ constexpr char kSfdoorsName[] = "SFDOORS.DAT";
 constexpr char kUserinfoName[] = "USERINFO.DAT";
 constexpr char kGtuserName[] = "GTUSER.BBS";
 constexpr char kTribbsName[] = "TRIBBS.SYS";
+constexpr char kDoor32Name[] = "DOOR32.SYS";
 
 bool IsDorinfo(std::string_view path) {
   return ContainsIgnoringCase(path.size() > 12 ? path.substr(path.size() - 12) : path, "DORINFO");
@@ -62,6 +63,8 @@ constexpr Format kFormats[] = {
      WriteLines<RenderUserinfoDat>},
     {DropFileKind::GtuserBbs, kGtuserName, EndsWith<kGtuserName>, ReadGtuserBbs, nullptr},
     {DropFileKind::TribbsSys, kTribbsName, EndsWith<kTribbsName>, ReadTribbsSys, WriteLines<RenderTribbsSys>},
+    // The BBS never reads it back: it is left as it was.
+    {DropFileKind::Door32Sys, kDoor32Name, EndsWith<kDoor32Name>, ReadDoor32Sys, nullptr},
 };
 
 const Format* FormatFor(DropFileKind kind) {
