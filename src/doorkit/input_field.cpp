@@ -24,6 +24,7 @@ constexpr std::int32_t kLineRefreshWindowSeconds = 5;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr std::int16_t kEscapeCode = 27;
+constexpr const char* kResetSequence = "\x1b[0m";
 
 // The lines word wrap moved out of the edited text during one call.
 struct WrappedLines {
@@ -66,7 +67,11 @@ int WaitLimitMs(Door& door, std::int32_t entrySecond, std::int32_t timeoutSecond
   return static_cast<int>(std::max<std::int64_t>(limit, 1));
 }
 
-void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::int16_t echo) {
+// The erased cell takes the field's echo colours, as the echo gave them: on the
+// caller's line the blank is sent inside the same colour sequence and reset
+// the echo uses, so an erased cell of a coloured field keeps its colour.
+void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::int16_t echo,
+               std::int16_t echoForeground, std::int16_t echoBackground) {
   DoorSession& s = door.session;
   if (!s.inputText.empty()) {
     s.inputText.pop_back();
@@ -78,11 +83,16 @@ void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::in
     } else {
       s.cursorCol = static_cast<std::int16_t>(s.cursorCol - 1);
     }
-    ForEachSessionScreen(door, [&s](platform::LocalConsole& console) {
-      console.PutText(s.cursorRow, s.cursorCol, " ", 0x07);
+    const bool coloured = IsOn(s.ansiMode) && IsOn(s.colourMode);
+    const std::uint8_t attribute =
+        coloured ? static_cast<std::uint8_t>(ScreenAttribute(echoForeground, echoBackground)) : std::uint8_t{0x07};
+    ForEachSessionScreen(door, [&s, attribute](platform::LocalConsole& console) {
+      console.PutText(s.cursorRow, s.cursorCol, " ", attribute);
     });
-    if (s.localMode == 0) {
-      SerialSendText(door, "\b \b");
+    if (!IsOn(s.localMode, On::NonZero)) {
+      const std::string blank =
+          coloured ? ColourSequence(door, echoForeground, echoBackground) + " " + kResetSequence : std::string(" ");
+      SerialSendText(door, "\b" + blank + "\b");
       ServiceCarrierEvent(door);
     }
     door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
@@ -121,7 +131,7 @@ void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, st
 
 void Complete(Door& door, const WrappedLines& wrapped) {
   DoorSession& s = door.session;
-  if (s.noNewlineAfterInput == 1) {
+  if (IsOn(s.noNewlineAfterInput, On::One)) {
     s.noNewlineAfterInput = 0;
   } else {
     NewLines(door, 1);
@@ -139,7 +149,7 @@ void RefreshLine(Door& door) {
   DoorSession& s = door.session;
   SetCarrierWatch(door, false);
   SerialRefresh(door);
-  if (s.useFossil == 1) {
+  if (IsOn(s.useFossil, On::One)) {
     s.fossilStatus = door.serial.open && door.platform.line.IsOpen() ? kFossilPresent : std::int16_t{0};
     if (s.fossilStatus != kFossilPresent) {
       ShowFossilMissing(door);
@@ -186,25 +196,25 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
 
     // A BBS that ends the door (SIGHUP, SIGTERM) has dropped the caller too.
     if (p.waiter.TerminationRequested()) HandleCarrierLoss(door);
-    if (s.localMode == 0 && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+    if (!IsOn(s.localMode, On::NonZero) && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
 
     // One key per pass: the sysop's key first; a character from the caller
     // waits in the line's buffer until a pass without a local key.
     const std::string localKey = p.keyboard.ReadKey();
     std::string remoteKey;
     bool received = false;
-    if (localKey.empty() && s.localMode == 0) {
+    if (localKey.empty() && !IsOn(s.localMode, On::NonZero)) {
       const std::int16_t c = SerialReadChar(door);
       if (c != 0) {
         received = true;
-        if (!(s.useFossil == 1 && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
+        if (!(IsOn(s.useFossil, On::One) && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
       }
     }
     const std::string& key = localKey.empty() ? remoteKey : localKey;
     const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
 
     if (first == kBackspace) {
-      Backspace(door, wrapped, startCol, echo);
+      Backspace(door, wrapped, startCol, echo, echoForeground, echoBackground);
     } else if (first == kEnter) {
       Complete(door, wrapped);
       return;
@@ -233,7 +243,7 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       s.lastActivity = SecondsOfDay(door);
       KeyCode(door, localKey);
       if (s.lastKeyCode == kEscapeCode) {
-        if (s.chatActive == 1) {
+        if (IsOn(s.chatActive, On::One)) {
           s.inputText = s.escChar;
           return;
         }
@@ -277,16 +287,18 @@ void CheckTimeLimits(Door& door, std::int32_t& lastActivity) {
                              std::to_string(limit % 60 * 100 / 60) + " minutes . . .";
     DisplayText(door, std::string_view(text), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
     WaitSeconds(door, 3);
+    door.run.ending = SessionEnding::Inactivity;
     EndSession(door, "Y");
   }
   if (s.minutesLeft < 2) {
+    door.run.ending = SessionEnding::TimeUp;
     NewLines(door, 1);
     DisplayText(door, std::string_view("Sorry, but your time has expired!"), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
     EndSession(door, "Y");
   }
 
   door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
-  if (s.localMode != 0) return;
+  if (IsOn(s.localMode, On::NonZero)) return;
   for (const std::int32_t windowIdle : kLineRefreshIdleSeconds) {
     if (idle < windowIdle || idle > windowIdle + kLineRefreshWindowSeconds) continue;
     // Once per window: the refresh does not drop the caller, so repeating it

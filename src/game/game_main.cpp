@@ -10,6 +10,7 @@
 #include "doorkit/input_field.h"
 #include "doorkit/session_end.h"
 #include "doorkit/session_over.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "game/bulletins.h"
 #include "game/game_settings.h"
@@ -26,14 +27,10 @@ namespace velmorathane {
 
 namespace {
 
-constexpr std::size_t kKingsListSlots = 201;
 constexpr std::size_t kHighScoreSlots = 501;
 
 void CreateTables(GameState& s) {
-  for (auto* column : {&s.kingListNames, &s.kingListCrownedDates, &s.kingListDays, &s.kingListGold,
-                       &s.kingListExperience}) {
-    column->assign(kKingsListSlots, std::string());
-  }
+  s.kingsList.clear();
   s.highScoreLines.assign(kHighScoreSlots, std::string());
 }
 
@@ -97,10 +94,10 @@ void RunGame(Game& game) {
 
   CreateTables(s);
   lintrove::DetectGraphics(game.door);
-  if (session.ansiMode == 0) RefuseWithoutAnsi(game);
+  if (!lintrove::IsOn(session.ansiMode, lintrove::On::NonZero)) RefuseWithoutAnsi(game);
 
   s.savedColourMode = session.colourMode;
-  if (session.colourMode == 0) AskAboutColour(game);
+  if (!lintrove::IsOn(session.colourMode, lintrove::On::NonZero)) AskAboutColour(game);
 
   ReadSettings(game);
   s.questionsPerDay = kQuestionsPerDay;
@@ -112,7 +109,10 @@ void RunGame(Game& game) {
   s.kingsListFilePath = dataPath + "KINGSLST.DAT";
 
   ShowTitle(game);
+  MendKings(game);
   FindOrCreatePlayer(game);
+  // From here on a failure is the game's, no longer the set-up's.
+  game.door.run.started = true;
 
   s.orderPosition = 0;
   QuestionRandom random(static_cast<std::uint64_t>(lintrove::SecondsOfDay(game.door)));
@@ -165,6 +165,7 @@ void QuitGame(Game& game) {
 
 void GameErrorTrap(Game& game, const std::exception_ptr& error) {
   game.door.session.colourMode = game.state.savedColourMode;
+  lintrove::NoteException(game.door, error);
   lintrove::ReportErrorAndAbort(game.door, lintrove::ErrorNumberFor(error), 0);
 }
 

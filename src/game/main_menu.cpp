@@ -60,7 +60,7 @@ void MainMenu(Game& game) {
       return;
     } else if (key == "H") {
       CollectHighScores(game);
-      if (s.haveScores == "N") continue;
+      if (!s.haveScores) continue;
       ShowHighScores(game);
       return;
     } else if (key == "K") {

@@ -14,12 +14,17 @@ namespace platform {
 class FileError : public std::system_error {
  public:
   FileError(int error, const std::string& operation, const std::string& path)
-      : std::system_error(error, std::generic_category(), operation + " " + path), path_(path) {}
+      : std::system_error(error, std::generic_category(), operation + " " + path), path_(path), operation_(operation) {}
   const std::string& path() const { return path_; }
+  // What was being done: "cannot open", "cannot read", ...
+  const std::string& operation() const { return operation_; }
   int error() const { return code().value(); }
+  // The system's reason in words ("No such file or directory").
+  std::string reason() const { return code().message(); }
 
  private:
   std::string path_;
+  std::string operation_;
 };
 
 // DOS finds a file whatever the case of its name; this platform does not. The
@@ -28,6 +33,7 @@ class FileError : public std::system_error {
 std::string ResolveFileName(const std::string& path);
 
 bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
 // Length in bytes; throws when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 
@@ -37,17 +43,38 @@ std::string ReadFile(const std::string& path);
 // Replaces a file's contents so that a crash or a full disk never leaves it torn:
 // the bytes go to a temporary file in the same directory, are flushed, and the
 // temporary file is renamed over the old one. Writes in place only when the
-// directory does not allow the temporary file.
+// directory does not allow the temporary file. Stale temporaries of the file
+// (RemoveStaleTemporaries) are removed first.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
+// A temporary file for path is named ".<file name>.lintrove-tmp-XXXXXX" beside
+// it. Removes every such file of path's directory (and the unnamed
+// ".lintrove-XXXXXX" of earlier versions) that has not changed for
+// kStaleTemporarySeconds: what a process killed while it rewrote a file left
+// behind. Never throws.
+inline constexpr std::int64_t kStaleTemporarySeconds = 300;
+void RemoveStaleTemporaries(const std::string& path);
+
 // Overwrites bytes at an offset of an existing file, leaving every other byte.
+// A failed write (a full disk) leaves the file as it was: its old length and
+// the old bytes where the new ones went.
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes);
 
 // Appends to a file, creating it when absent.
 void AppendFile(const std::string& path, std::string_view bytes);
 
+// Renames a file, replacing one of the new name.
+void RenameFile(const std::string& from, const std::string& to);
+
+// The process's current directory, as an absolute path; and changing it
+// (throws FileError when the directory cannot be entered).
+std::string CurrentDirectory();
+void ChangeDirectory(const std::string& path);
+
 // A file held open for one read-modify-write operation under an advisory lock,
-// so two nodes sharing a data directory never lose each other's writes.
+// so two nodes sharing a data directory never lose each other's writes. The lock
+// is on the file the path names when it is granted: a lock granted on a file
+// that Replace has meanwhile renamed away is given up and taken on the new one.
 class LockedFile {
  public:
   enum class Lock { Shared, Exclusive };
@@ -61,7 +88,14 @@ class LockedFile {
   std::string ReadAll();
   // Up to length bytes from offset; fewer at the end of the file.
   std::string ReadAt(std::int64_t offset, std::int64_t length);
+  // A failed write (a full disk) leaves the file as it was: its old length and
+  // the old bytes where the new ones went.
   void WriteAt(std::int64_t offset, std::string_view bytes);
+  // Replaces the whole file in one step, as ReplaceFile does, without giving up
+  // the lock (Exclusive only): a reader under the lock sees the old contents or
+  // the new, never a part. Throws, leaving the file as it was, when the
+  // directory refuses the temporary file or the disk is full.
+  void Replace(std::string_view bytes);
   // Cuts the file to length bytes.
   void Truncate(std::int64_t length);
   const std::string& path() const { return path_; }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 
 #include "doorkit/session_end.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/files.h"
 
@@ -56,6 +58,7 @@ void CheckDropFileExists(Door& door, const std::string& path, std::int16_t locat
   console.Beep();
   console.PutText(19, 20, "Error reading System File!!", 12);
   WaitSecondsOrKey(door, 3);
+  NoteError(door, path, "cannot open", std::make_error_code(std::errc::no_such_file_or_directory).message());
   ReportErrorAndAbort(door, 53, location);
 }
 
@@ -116,7 +119,7 @@ std::string StoredNumber(const DoorSession& session, std::size_t n) {
   return PlainNumber(Number32(StoredLine(session, n)));
 }
 
-std::string YesNo(std::int16_t flag) { return flag == kTrue ? "Y" : "N"; }
+std::string YesNo(std::int16_t flag) { return IsOn(flag) ? "Y" : "N"; }
 
 LineWriter& LineWriter::Add(std::string_view text) {
   bytes_.append(text);
