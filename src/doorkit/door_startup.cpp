@@ -154,7 +154,7 @@ void StartupSteps(Door& door) {
   UpdateStatusLine(door);
   session.cursorRow = static_cast<std::int16_t>(door.platform.console.screen().cursorRow());
   session.cursorCol = static_cast<std::int16_t>(door.platform.console.screen().cursorCol());
-  if (session.localMode == 1) return;
+  if (IsOn(session.localMode, On::One)) return;
   OpenLine(door, choice);
 }
 
@@ -229,7 +229,7 @@ bool ListenForCursorReport(Door& door, int ms) {
 
 void AskForAnsi(Door& door) {
   DoorSession& session = door.session;
-  if (session.localMode != 0) {
+  if (IsOn(session.localMode, On::NonZero)) {
     session.ansiMode = kTrue;
     return;
   }
@@ -251,7 +251,7 @@ void ShowCarrierLost(Door& door) {
   DoorSession& session = door.session;
   // Nothing more can reach the caller; the event must not run this again.
   if (door.serial.carrierWatch) SetCarrierWatch(door, false);
-  if (session.localDisplay == kTrue) {
+  if (IsOn(session.localDisplay)) {
     ClearScreen(door);
     platform::LocalConsole& console = door.platform.console;
     console.SetCursor(10, 20);

@@ -75,7 +75,7 @@ void ShowWriterMissing(Door& door) {
 
 void ShowFarewell(Door& door) {
   DoorSession& session = door.session;
-  const bool ansi = session.ansiMode == kTrue;
+  const bool ansi = IsOn(session.ansiMode);
 
   NewLines(door, 1);
   const std::string thanksPlain = "Thank you for using " + session.doorName;
@@ -107,7 +107,7 @@ void EndSessionSteps(Door& door, const std::string& mode) {
     if (EqualsIgnoringCase(Trim(mode), "Y")) ShowFarewell(door);
     if (WriteDropFile(door) == WriteOutcome::NoWriter) ShowWriterMissing(door);
   }
-  if (session.localMode == 0) CloseLine(door);
+  if (!IsOn(session.localMode, On::NonZero)) CloseLine(door);
 }
 
 }  // namespace
