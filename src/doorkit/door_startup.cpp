@@ -146,6 +146,7 @@ void StartupSteps(Door& door) {
   // A session is local only when nothing points at a caller's line: "/FD"
   // serves the caller on standard input even when the drop file says COM0.
   const platform::LineChoice choice = ChooseCallerLine(door, fullCommandLine);
+  door.serial.lineHow = choice.how;
   if (!choice.refusal.empty()) RefuseToStart(door, choice.refusal, kDeviceUnavailable, kLocation);
   session.localMode = choice.local ? 1 : 0;
   if (choice.local) session.connectSpeed = "LOCAL";

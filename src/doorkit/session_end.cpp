@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door_startup.h"
 #include "doorkit/display_text.h"
 #include "doorkit/dropfile/drop_files.h"
@@ -138,9 +139,15 @@ void TellCallerStartFailed(Door& door) {
   if (door.run.started || door.run.callerTold) return;
   door.run.callerTold = true;
   if (!door.serial.open) {
-    if (!IsOn(door.session.useFossil, On::One)) return;
+    // Not open yet: a line the command line (or what was read of the drop
+    // file) names outright can be opened for the one line; a serial port
+    // waits for settings the start-up never reached.
+    const platform::LineChoice choice =
+        ChooseCallerLine(door, TakeCommandLineOptions(door.platform.environment.CommandTail()).rest);
+    if (choice.local || !choice.refusal.empty() || choice.request.kind == platform::LineKind::SerialPort) return;
+    door.serial.handedOverLine = choice.request;
     std::int16_t status = 0;
-    // The handed-over line needs nothing from the drop file; any port number opens it.
+    // The port number means nothing on these lines; 0 would leave the line closed.
     SerialOpen(door, 1, status, 0, 0, 0, 3, 1);
   }
   SerialSendText(door, std::string(kNotSetUpText) + "\r\n");

@@ -2,6 +2,10 @@
 // is "Y"), crowning and dethroning, the King's earnings from other players'
 // missed questions, and the history of reigns in KINGSLST.DAT with its screen.
 //
+// Where the code is: king.cpp (the reign and the files), king_screens.cpp
+// (ShowKingGreeting, ShowCrowning, ShowKingsList, LoadKingsList) and
+// kings_list_header.cpp (DrawKingsListHeader).
+//
 // Every routine works on the game state and opens its file for one operation
 // only. Each read-modify-write of PLAYERS.DAT or KINGSLST.DAT holds an advisory
 // lock for that operation, and the King's gold and experience are taken from his

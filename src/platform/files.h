@@ -1,6 +1,7 @@
 // Real file access for the door and the game. Files are never faked: tests use
 // temporary directories. Failures throw FileError carrying errno, which the
-// error traps turn into the error table's numbers.
+// error traps turn into the error table's numbers. The code is in
+// posix/files.cpp.
 #pragma once
 
 #include <cstdint>
