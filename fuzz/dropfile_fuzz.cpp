@@ -80,7 +80,12 @@ std::size_t Take(const std::uint8_t*& data, std::size_t& size, std::size_t count
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* name = std::getenv("VELMORATHANE_FUZZ_FORMAT_FOR");
-  if (name == nullptr) return 0;
+  if (name == nullptr) {
+    // A refused file is logged (LNTROV.ERR, VELMORATHANE.LOG) in the current
+    // folder: the fuzzer's own, not the folder it was started from.
+    std::filesystem::current_path(Directory());
+    return 0;
+  }
   for (std::size_t i = 0; i < kFormats.size(); ++i) {
     if (kFormats[i].matches(name)) {
       std::printf("%zu\n", i);
