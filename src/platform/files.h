@@ -27,6 +27,8 @@ class FileError : public std::system_error {
 std::string ResolveFileName(const std::string& path);
 
 bool FileExists(const std::string& path);
+// True when both paths name one existing file (the same file reached by two names).
+bool SameFile(const std::string& a, const std::string& b);
 // Length in bytes; throws when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 

@@ -104,6 +104,15 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
   return full;
 }
 
+bool TempDir::HasEntryNamed(const std::string& name) const {
+  const std::filesystem::path full = path_ / name;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(full.parent_path(), ec)) {
+    if (entry.path().filename() == full.filename()) return true;
+  }
+  return false;
+}
+
 std::string TempDir::Read(const std::string& name) const {
   std::string full = File(name);
   std::ifstream in(full, std::ios::binary);

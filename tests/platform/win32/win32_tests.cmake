@@ -1,0 +1,1 @@
+# Windows backend tests (filled in below).
