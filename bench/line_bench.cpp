@@ -29,6 +29,7 @@
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_line.h"
+#include "platform/posix/posix_line_probe.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_waiter.h"
 #include "platform/posix/real_clock.h"
@@ -86,9 +87,10 @@ void WriteAllTo(int fd, const void* data, std::size_t length) {
   posix::PosixKeyboard keyboard(nullptr, clock);
   posix::PosixEnvironment environment(1, argv);
   posix::PosixLine line(environment);
+  posix::PosixLineProbe lineProbe;
   posix::PosixWaiter waiter({&line, &keyboard}, clock);
   posix::PosixShell shell(nullptr, nullptr, console);
-  platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment};
+  platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 
   lintrove::Door door(platform);
   lintrove::DoorSession& s = door.session;

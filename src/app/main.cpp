@@ -14,6 +14,7 @@
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_line.h"
+#include "platform/posix/posix_line_probe.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_waiter.h"
 #include "platform/posix/real_clock.h"
@@ -76,10 +77,11 @@ int main(int argc, char** argv) {
   posix::PosixKeyboard keyboard(terminal.get(), clock);
   posix::PosixEnvironment environment(argc, argv);
   posix::PosixLine line(environment);
+  posix::PosixLineProbe lineProbe;
   posix::PosixWaiter waiter({&line, &keyboard}, clock);
   if (mirror != nullptr) waiter.SetResizeHandler([&] { mirror->Redraw(console.screen()); });
   posix::PosixShell shell(terminal.get(), mirror.get(), console);
-  platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment};
+  platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 
   int exitCode = 1;
   std::string failure;

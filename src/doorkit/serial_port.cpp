@@ -27,10 +27,16 @@ void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_
   }
   bool usable = false;
   if (fossil == 1) {
-    usable = door.platform.line.Open(platform::LineOpenRequest{port, 0, true});
+    platform::LineOpenRequest request = serial.handedOverLine;
+    request.port = port;
+    usable = door.platform.line.Open(request);
     status = usable ? kFossilPresent : std::int16_t{0};
   } else {
-    usable = door.platform.line.Open(platform::LineOpenRequest{port, status, false});
+    platform::LineOpenRequest request;
+    request.kind = platform::LineKind::SerialPort;
+    request.port = port;
+    request.irq = status;
+    usable = door.platform.line.Open(request);
   }
   serial.open = usable;
   serial.eventPending = false;

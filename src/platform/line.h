@@ -1,17 +1,47 @@
-// The caller's line. Backends: the handle a BBS hands over (standard input and
-// output), a serial device, and an in-memory fake; a telnet socket later.
+// The caller's line. Backends: a serial device, the standard handles a BBS
+// hands over, a stream socket (inherited by handle, or connected back to the
+// BBS), and an in-memory fake. Telnet and UTF-8 are filters over any of them.
 // Reads never wait; the Waiter is the only place that blocks.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
 
-struct LineOpenRequest {
-  int port = 0;             // 1-15; which device a serial port means is the backend's business
-  int irq = 0;              // 0 = the port's default; kept for the record
-  bool handedOver = false;  // the BBS already owns the line: use the handle it gave us
+// Where the caller's bytes come from.
+enum class LineKind : std::uint8_t {
+  SerialPort,       // a serial device, by port number
+  StandardHandles,  // the standard input and output the BBS handed over
+  InheritedSocket,  // a connected stream socket the BBS left open, by handle
+  ConnectTcp,       // the door connects back to the BBS at host:tcpPort
+  ConnectUnix,      // the door connects back to the BBS at a Unix-socket path
 };
+
+struct LineOpenRequest {
+  LineKind kind = LineKind::SerialPort;
+  int port = 0;  // SerialPort: 1-15; which device a port means is the backend's business
+  int irq = 0;   // SerialPort: 0 = the port's default; kept for the record
+  // InheritedSocket: the handle; intptr_t so that a Windows SOCKET fits.
+  std::intptr_t socket = -1;
+  // ConnectTcp: the host name or address and the TCP port; ConnectUnix: the path in host.
+  std::string host;
+  int tcpPort = 0;
+  bool telnet = false;  // the stream carries raw telnet: commands filtered, IAC doubled
+  bool utf8 = false;    // the caller's terminal speaks UTF-8, not code page 437
+};
+
+// A request for a line of this kind, everything else at its default.
+inline LineOpenRequest RequestFor(LineKind kind, int port = 0) {
+  LineOpenRequest request;
+  request.kind = kind;
+  request.port = port;
+  return request;
+}
+
+// A short name of the kind for messages ("serial port", "socket", ...).
+std::string_view LineKindName(LineKind kind);
 
 class Line {
  public:

@@ -5,6 +5,7 @@
 #include "platform/environment.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
+#include "platform/line_probe.h"
 #include "platform/local_console.h"
 #include "platform/shell.h"
 #include "platform/waiter.h"
@@ -19,6 +20,7 @@ struct Platform {
   Waiter& waiter;
   Shell& shell;
   Environment& environment;
+  LineProbe& lineProbe;
 };
 
 }  // namespace platform

@@ -247,7 +247,7 @@ TEST_F(DoorStartupTest, RemoteSessionReadsTheDropFileAndOpensTheLineWithTheCarri
   EXPECT_EQ(s.cursorRow, Local().cursorRow());
   EXPECT_EQ(s.cursorCol, Local().cursorCol());
   EXPECT_EQ(fixture.fake.line.openCount(), 1);
-  EXPECT_FALSE(fixture.fake.line.lastOpen().handedOver);
+  EXPECT_EQ(fixture.fake.line.lastOpen().kind, platform::LineKind::SerialPort);
   EXPECT_EQ(fixture.fake.line.lastOpen().port, 1);
   EXPECT_EQ(fixture.fake.line.lastOpen().irq, 5);
   EXPECT_TRUE(fixture.door.serial.carrierWatch);
@@ -333,7 +333,7 @@ TEST_F(DoorStartupTest, FossilThatDoesNotAnswerIsWarnedAboutAndStartUpGoesOn) {
   EXPECT_EQ(Start(), -1);
   EXPECT_EQ(fixture.session.useFossil, 1);
   EXPECT_EQ(fixture.session.irqNumber, 0);
-  EXPECT_TRUE(fixture.fake.line.lastOpen().handedOver);
+  EXPECT_EQ(fixture.fake.line.lastOpen().kind, platform::LineKind::StandardHandles);
   EXPECT_EQ(Local().Text(10, 25, 30), "Fossil driver not initialized!");
   EXPECT_EQ(fixture.fake.clock.nowMs() - before, platform::TicksToMs(5 * 18));
   EXPECT_TRUE(fixture.door.serial.carrierWatch);

@@ -22,7 +22,7 @@ TEST(SerialOpen, FossilUsesTheHandedOverLineAndReportsThePresence) {
     SerialOpen(f.door, 2, status, 0, 0, 0, 3, 1);
     EXPECT_EQ(f.fake.line.lastOpen().port, 2);
     EXPECT_EQ(f.fake.line.lastOpen().irq, 0);
-    EXPECT_TRUE(f.fake.line.lastOpen().handedOver);
+    EXPECT_EQ(f.fake.line.lastOpen().kind, platform::LineKind::StandardHandles);
     EXPECT_EQ(status, opens ? kFossilPresent : 0);
     EXPECT_EQ(f.door.serial.open, opens);
     EXPECT_EQ(f.door.serial.carrierWatch, opens);
@@ -36,7 +36,7 @@ TEST(SerialOpen, UartTakesThePortAndTheIrqFromStatus) {
   SerialOpen(f.door, 3, irq, 0, 0, 0, 3, 0);
   EXPECT_EQ(f.fake.line.lastOpen().port, 3);
   EXPECT_EQ(f.fake.line.lastOpen().irq, 5);
-  EXPECT_FALSE(f.fake.line.lastOpen().handedOver);
+  EXPECT_EQ(f.fake.line.lastOpen().kind, platform::LineKind::SerialPort);
   EXPECT_EQ(irq, 5);
   EXPECT_TRUE(f.door.serial.open);
 }

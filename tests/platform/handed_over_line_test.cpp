@@ -48,7 +48,7 @@ std::string ReceiveAll(PosixLine& line, std::size_t count) {
   return testsupport::ReceiveFromLine(line, STDIN_FILENO, count);
 }
 
-const LineOpenRequest kHandedOver{1, 0, true};
+const LineOpenRequest kHandedOver = RequestFor(LineKind::StandardHandles, 1);
 
 TEST(HandedOverLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) {
   InstallSignalHandlers();

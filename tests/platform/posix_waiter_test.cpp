@@ -22,7 +22,7 @@ class WaiterTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     environment.variables["VELMORATHANE_PORT1"] = pty.slavePath();
-    ASSERT_TRUE(line.Open(LineOpenRequest{1, 0, false}));
+    ASSERT_TRUE(line.Open(RequestFor(LineKind::SerialPort, 1)));
   }
   void TearDown() override { ClearTerminationRequest(); }
 

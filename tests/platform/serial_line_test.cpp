@@ -43,7 +43,7 @@ class SerialLineTest : public ::testing::Test {
   int observer = -1;
   fake::FakeEnvironment environment;
   PosixLine line{environment};
-  LineOpenRequest port3{3, 0, false};
+  LineOpenRequest port3 = RequestFor(LineKind::SerialPort, 3);
 };
 
 TEST_F(SerialLineTest, OpenPutsTheDeviceIntoRawModeKeepingSpeedAndClearingHangUpOnClose) {
@@ -154,7 +154,7 @@ TEST(SerialLine, OpenFailsForNoPortAMissingDeviceAndAPlainFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PosixLine line(environment);
-    EXPECT_FALSE(line.Open(LineOpenRequest{c.port, 0, false}));
+    EXPECT_FALSE(line.Open(RequestFor(LineKind::SerialPort, c.port)));
     EXPECT_FALSE(line.IsOpen());
     EXPECT_FALSE(line.CarrierGone());
     EXPECT_FALSE(line.Send("x"));

@@ -49,7 +49,7 @@ void DoorFixture::PresetRemoteAnsi() {
   session.localMode = 0;
   session.localDisplay = lintrove::kTrue;
   session.comPort = 1;
-  fake.line.Open(platform::LineOpenRequest{1, 0, true});
+  fake.line.Open(platform::RequestFor(platform::LineKind::StandardHandles, 1));
   door.serial.open = true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_input.h"
@@ -38,6 +39,20 @@ class FakeEnvironment : public Environment {
   std::map<std::string, std::string> variables;
 };
 
+// Answers the line choice's questions as the test sets them.
+class FakeLineProbe : public LineProbe {
+ public:
+  bool IsConnectedStreamSocket(std::intptr_t handle) override {
+    for (std::intptr_t s : connectedSockets) {
+      if (s == handle) return true;
+    }
+    return false;
+  }
+  bool StandardHandlesAreSysopTerminal() override { return standardHandlesAreSysopTerminal; }
+  std::vector<std::intptr_t> connectedSockets;
+  bool standardHandlesAreSysopTerminal = true;
+};
+
 class FakePlatform {
  public:
   FakePlatform() = default;
@@ -51,12 +66,13 @@ class FakePlatform {
   FakeWaiter waiter{clock, script, line, keyboard};
   FakeShell shell;
   FakeEnvironment environment;
+  FakeLineProbe lineProbe;
   LocalConsole console;  // headless: tests read its screen model
 
   Platform& platform() { return bundle_; }
 
  private:
-  Platform bundle_{clock, console, keyboard, line, waiter, shell, environment};
+  Platform bundle_{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 };
 
 }  // namespace platform::fake

@@ -7,15 +7,15 @@ namespace platform::posix {
 namespace {
 
 // The kinds of line, tried in order; the first that takes the request is used.
-struct LineKind {
+struct BackendKind {
   bool (*takes)(const LineOpenRequest& request);
   std::unique_ptr<LineBackend> (*make)(Environment& environment);
 };
 
-const LineKind kLineKinds[] = {
-    {[](const LineOpenRequest& r) { return r.handedOver; },
+const BackendKind kBackendKinds[] = {
+    {[](const LineOpenRequest& r) { return r.kind == LineKind::StandardHandles; },
      [](Environment&) -> std::unique_ptr<LineBackend> { return std::make_unique<HandedOverBackend>(); }},
-    {[](const LineOpenRequest& r) { return !r.handedOver; },
+    {[](const LineOpenRequest& r) { return r.kind == LineKind::SerialPort; },
      [](Environment& e) -> std::unique_ptr<LineBackend> { return std::make_unique<SerialBackend>(e); }},
 };
 
@@ -23,7 +23,7 @@ const LineKind kLineKinds[] = {
 
 bool PosixLine::Open(const LineOpenRequest& request) {
   if (backend_ != nullptr) return true;
-  for (const LineKind& kind : kLineKinds) {
+  for (const BackendKind& kind : kBackendKinds) {
     if (!kind.takes(request)) continue;
     std::unique_ptr<LineBackend> backend = kind.make(environment_);
     if (!backend->Open(request)) return false;
