@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "app/run_door.h"
-#include "doorkit/door_startup.h"
+#include "doorkit/caller_line.h"
 #include "platform/local_console.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_environment.h"
@@ -23,16 +23,6 @@
 #include "platform/posix/terminal_mirror.h"
 
 namespace {
-
-// "/FD" on the command line: the BBS handed the caller over on standard input
-// and output. The kit reads its switches from the same tail by the same rule,
-// so both always agree on where the caller is; a mismatch would put the local
-// copy of the session onto the caller's line.
-bool HandedOver(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  return lintrove::HasCommandLineSwitch(tail, "/FD");
-}
 
 // A closed standard descriptor would be taken by the next file opened (the
 // sysop's terminal, say), which would then be mistaken for the caller's line.
@@ -64,7 +54,13 @@ int main(int argc, char** argv) {
   namespace posix = platform::posix;
   OccupyClosedStandardDescriptors();
   posix::InstallSignalHandlers();
-  const bool remote = HandedOver(argc, argv);
+  posix::PosixEnvironment environment(argc, argv);
+  posix::PosixLineProbe lineProbe;
+  // The kit makes the same choice from the same files, so both always agree
+  // on where the caller is; a mismatch would put the local copy of the session
+  // onto the caller's line.
+  const platform::LineChoice choice = lintrove::PeekCallerLine(environment, lineProbe);
+  const bool remote = !choice.local && choice.request.kind == platform::LineKind::StandardHandles;
   if (remote) SilenceStandardError();
 
   posix::RealClock clock;
@@ -75,9 +71,7 @@ int main(int argc, char** argv) {
 
   platform::LocalConsole console(mirror.get());
   posix::PosixKeyboard keyboard(terminal.get(), clock);
-  posix::PosixEnvironment environment(argc, argv);
   posix::PosixLine line(environment);
-  posix::PosixLineProbe lineProbe;
   posix::PosixWaiter waiter({&line, &keyboard}, clock);
   if (mirror != nullptr) waiter.SetResizeHandler([&] { mirror->Redraw(console.screen()); });
   posix::PosixShell shell(terminal.get(), mirror.get(), console);

@@ -1,4 +1,9 @@
 // The command line's switches and the values of a session started with "LOCAL".
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "doorkit/caller_line.h"
 #include "doorkit/door_startup.h"
 #include "doorkit/dropfile/line_file.h"
 #include "doorkit/text_utils.h"
@@ -61,6 +66,79 @@ void ApplyLocalSessionValues(Door& door) {
   session.portSpeed = "LOCAL";
   session.ansiMode = kTrue;
   session.colourMode = kTrue;
+}
+
+// The line switches: a table of words with a value ("/SOCKET=n") and of
+// words alone ("/TELNET"), each a word of its own in any case.
+namespace {
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A handle as the switch gives it; text that is no number gives -1, which no
+// probe takes for a socket, so the start-up is refused by name.
+std::intptr_t HandleFrom(std::string_view text) {
+  std::optional<std::int64_t> value = WholeNumber(text);
+  return value ? static_cast<std::intptr_t>(*value) : std::intptr_t{-1};
+}
+
+struct ValueSwitch {
+  std::string_view prefix;  // up to and including "=", matched in any case
+  void (*apply)(platform::LineSwitches& switches, std::string_view value);
+};
+
+const ValueSwitch kValueSwitches[] = {
+    {"/SOCKET=", [](platform::LineSwitches& s, std::string_view v) {
+       s.socket = true;
+       s.socketHandle = HandleFrom(v);
+     }},
+    {"/CONNECT=", [](platform::LineSwitches& s, std::string_view v) { s.connect = std::string(v); }},
+};
+
+struct FlagSwitch {
+  std::string_view name;
+  bool platform::LineSwitches::*flag;
+};
+
+const FlagSwitch kFlagSwitches[] = {
+    {"/SOCKET", &platform::LineSwitches::socket},
+    {"/TELNET", &platform::LineSwitches::telnet},
+    {"/UTF8", &platform::LineSwitches::utf8},
+};
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find(' ', pos);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > pos) words.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+platform::LineSwitches ReadLineSwitches(std::string_view commandLine) {
+  platform::LineSwitches switches;
+  switches.local = HasCommandLineSwitch(commandLine, "LOCAL");
+  switches.standardHandles = HasCommandLineSwitch(commandLine, "/FD");
+  for (std::string_view word : Words(commandLine)) {
+    for (const FlagSwitch& s : kFlagSwitches) {
+      if (EqualsIgnoringCase(word, s.name)) switches.*(s.flag) = true;
+    }
+    for (const ValueSwitch& s : kValueSwitches) {
+      if (word.size() > s.prefix.size() && EqualsIgnoringCase(word.substr(0, s.prefix.size()), s.prefix)) {
+        s.apply(switches, word.substr(s.prefix.size()));
+      }
+    }
+  }
+  return switches;
 }
 
 }  // namespace lintrove

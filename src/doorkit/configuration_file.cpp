@@ -38,12 +38,16 @@ std::int16_t AtLeastOne(const std::string& text) {
 }  // namespace
 
 std::string ReplaceEnvironmentTokens(Door& door, std::string path) {
+  return ReplaceEnvironmentTokens(door.platform.environment, std::move(path));
+}
+
+std::string ReplaceEnvironmentTokens(platform::Environment& environment, std::string path) {
   static constexpr const char* kTokens[] = {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"};
   for (const char* name : kTokens) {
     const std::string token = std::string("%") + name + "%";
     const std::size_t at = UpperCase(path).find(token);
     if (at == std::string::npos) continue;
-    path.replace(at, token.size(), door.platform.environment.Get(name).value_or(""));
+    path.replace(at, token.size(), environment.Get(name).value_or(""));
   }
   return path;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "doorkit/door_session.h"
 #include "platform/platform.h"
@@ -22,6 +23,7 @@ struct SerialState {
   std::function<void()> carrierLossHandler;
   // What "the handed-over line" (fossil 1) means this session, as the line choice found it.
   platform::LineOpenRequest handedOverLine = platform::RequestFor(platform::LineKind::StandardHandles);
+  std::string lineHow;  // how the line choice found the caller's line, for the sysop's log
 };
 
 // The sysop console's own state.

@@ -22,6 +22,7 @@ enum class DropFileKind : std::int16_t {
   UserinfoDat = 8,
   GtuserBbs = 9,
   TribbsSys = 10,
+  Door32Sys = 11,
 };
 
 constexpr std::int16_t kTrue = -1;

@@ -3,6 +3,7 @@
 // carrier-loss event armed. Beside it the ANSI query and the carrier-loss end.
 #include "doorkit/door_startup.h"
 
+#include "doorkit/caller_line.h"
 #include "doorkit/display_text.h"
 #include "doorkit/dropfile/drop_files.h"
 #include "doorkit/serial_port.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kExitRefused = 1;
 constexpr std::int16_t kLocation = 0;
+constexpr std::int16_t kDeviceUnavailable = 68;
 
 // Start-up messages go to the local screen only: the caller's line is not open yet.
 void LocalLine(Door& door, const std::string& text) {
@@ -71,16 +73,8 @@ void SetFixedValues(Door& door) {
   session.cursorCol = 1;
 }
 
-void OpenLine(Door& door) {
-  DoorSession& session = door.session;
-  if (session.useFossil == 1) {
-    SerialOpen(door, session.comPort, session.fossilStatus, 0, 0, 0, 3, 1);
-    if (session.fossilStatus != kFossilPresent) {
-      ShowFossilMissing(door);
-    }
-  } else {
-    SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
-  }
+void OpenLine(Door& door, const platform::LineChoice& choice) {
+  OpenCallerLine(door, choice);
   SetCarrierLossHandler(door, [&door] { HandleCarrierLoss(door); });
   SetCarrierWatch(door, true);
 }
@@ -118,13 +112,18 @@ void StartupSteps(Door& door) {
       session.userFirstName = session.userFullName.substr(0, blank);
     }
   }
-  session.localMode = session.connectSpeed == "LOCAL" ? 1 : 0;
+  // A session is local only when nothing points at a caller's line: "/FD"
+  // serves the caller on standard input even when the drop file says COM0.
+  const platform::LineChoice choice = ChooseCallerLine(door, fullCommandLine);
+  if (!choice.refusal.empty()) RefuseToStart(door, choice.refusal, kDeviceUnavailable, kLocation);
+  session.localMode = choice.local ? 1 : 0;
+  if (choice.local) session.connectSpeed = "LOCAL";
 
   UpdateStatusLine(door);
   session.cursorRow = static_cast<std::int16_t>(door.platform.console.screen().cursorRow());
   session.cursorCol = static_cast<std::int16_t>(door.platform.console.screen().cursorCol());
   if (session.localMode == 1) return;
-  OpenLine(door);
+  OpenLine(door, choice);
 }
 
 // The start-up module's trap: the error screen starts from a clear screen.

@@ -47,6 +47,7 @@ std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string&
 // The first occurrence of each of %PCBDRIVE%, %PCBDIR%, %PCBNODE% and %WCNODEID%
 // (in this order, matched without regard to case) replaced by its variable.
 std::string ReplaceEnvironmentTokens(Door& door, std::string path);
+std::string ReplaceEnvironmentTokens(platform::Environment& environment, std::string path);
 
 // background * 16 + (foreground AND 15), plus 128 when foreground is 16 or more.
 std::int16_t ScreenAttribute(std::int16_t foreground, std::int16_t background);

@@ -273,30 +273,39 @@ TEST_F(DoorStartupTest, TokensInTheDropFilePathAreReplacedAndTheCaseIsKept) {
   EXPECT_EQ(fixture.session.userFirstName, "JANE");
 }
 
-TEST_F(DoorStartupTest, ConnectSpeedLocalMakesALocalSessionWithoutOpeningTheLine) {
+// COM0 or speed LOCAL makes the session local only when the command line names
+// no caller's line either: with "/FD" the caller on standard input is served.
+TEST_F(DoorStartupTest, ConnectSpeedLocalIsLocalUnlessTheCommandLineNamesTheLine) {
   struct Case {
     const char* name;
     std::string contents;
+    const char* tail;
+    bool local;
   };
+  const std::string doorSys = "local\r\n19200\r\n8\r\n1\r\n19200\r\nY\r\nN\r\nN\r\nN\r\nJANE CALLER\r\n";
   const Case cases[] = {
-      {"DORINFO1.DEF", Dorinfo("LOCAL")},
-      {"DOOR.SYS", "local\r\n19200\r\n8\r\n1\r\n19200\r\nY\r\nN\r\nN\r\nN\r\nJANE CALLER\r\n"},
+      {"DORINFO1.DEF", Dorinfo("LOCAL"), "LNTROV.CFG", true},
+      {"DOOR.SYS", doorSys, "LNTROV.CFG", true},
+      {"DORINFO1.DEF", Dorinfo("LOCAL"), "LNTROV.CFG /FD", false},
+      {"DOOR.SYS", doorSys, "LNTROV.CFG /FD", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " " + c.tail);
     endingtest::InTempDirectory own;
     testsupport::DoorFixture door;
     own.dir().Write("LNTROV.CFG", Configuration(own.dir().Write(c.name, c.contents)));
-    door.fake.environment.commandTail = "LNTROV.CFG /FD";
+    door.fake.environment.commandTail = c.tail;
     EXPECT_EQ(ExitCodeOf([&] {
                 lintrove::DoorStartup(door.door);
                 throw lintrove::SessionOver{-1};
               }),
               -1);
-    EXPECT_EQ(door.session.connectSpeed, "LOCAL");
-    EXPECT_EQ(door.session.localMode, 1);
-    EXPECT_EQ(door.fake.line.openCount(), 0);
-    EXPECT_FALSE(door.door.serial.carrierWatch);
+    EXPECT_EQ(door.session.localMode, c.local ? 1 : 0);
+    EXPECT_EQ(door.fake.line.openCount(), c.local ? 0 : 1);
+    EXPECT_EQ(door.door.serial.carrierWatch, !c.local);
+    if (!c.local) {
+      EXPECT_EQ(door.fake.line.lastOpen().kind, platform::LineKind::StandardHandles);
+    }
   }
 }
 

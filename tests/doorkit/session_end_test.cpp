@@ -343,12 +343,12 @@ TEST_F(EndSessionTest, GtuserBbsWritesNothingAndNeedsNoBanner) {
 
 // Only kinds 5 and 9 have nothing to write; every kind outside the table,
 // whatever its number, gets the banner and its four seconds.
-TEST(EndSessionKinds, KindsOutsideTheWritersTableGetTheBannerAndFiveAndNineGetNothing) {
+TEST(EndSessionKinds, KindsOutsideTheWritersTableGetTheBannerAndFiveNineElevenGetNothing) {
   struct Case {
     std::int16_t kind;
     bool banner;
   };
-  const Case cases[] = {{0, true}, {5, false}, {9, false}, {11, true}, {-1, true}};
+  const Case cases[] = {{0, true}, {5, false}, {9, false}, {11, false}, {12, true}, {-1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     endingtest::InTempDirectory own;

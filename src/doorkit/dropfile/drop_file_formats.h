@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doorkit/door.h"
 #include "platform/clock.h"
@@ -19,6 +21,7 @@ constexpr std::int16_t kDoorSysLocation = 30;
 constexpr std::int16_t kDorinfoLocation = 40;
 constexpr std::int16_t kGtuserLocation = 45;
 constexpr std::int16_t kPcboardSysLocation = 50;
+constexpr std::int16_t kDoor32SysLocation = 32;
 constexpr std::int16_t kTribbsLocation = 73;
 constexpr std::int16_t kUserinfoLocation = 75;
 constexpr std::int16_t kSfdoorsLocation = 120;
@@ -44,6 +47,14 @@ std::string DoorSysBesideUserinfo(const std::string& path);
 void ReadGtuserBbs(Door& door, const std::string& path);
 // The security code of GTUSER.BBS: "z".."a" 1-26, "Z".."A" 27-52, "9".."0" 53-62, else 63.
 std::int32_t GtuserSecurityLevel(char code);
+
+// DOOR32.SYS, read only. Door32SysProblem: why the lines as split are not a
+// DOOR32.SYS (too few lines, a comm type or handle that is no number), or
+// nullopt. Door32Minutes: line 9 as minutes (WWIV, named on line 4, writes
+// seconds), held within 0 and the kit's limit.
+void ReadDoor32Sys(Door& door, const std::string& path);
+std::optional<std::string> Door32SysProblem(const std::vector<std::string>& lines);
+std::int16_t Door32Minutes(std::string_view timeLeft, std::string_view bbsId);
 
 void ReadTribbsSys(Door& door, const std::string& path);
 std::string RenderTribbsSys(const DoorSession& session);

@@ -41,6 +41,7 @@ constexpr char kSfdoorsName[] = "SFDOORS.DAT";
 constexpr char kUserinfoName[] = "USERINFO.DAT";
 constexpr char kGtuserName[] = "GTUSER.BBS";
 constexpr char kTribbsName[] = "TRIBBS.SYS";
+constexpr char kDoor32Name[] = "DOOR32.SYS";
 
 bool IsDorinfo(std::string_view path) {
   return ContainsIgnoringCase(path.size() > 12 ? path.substr(path.size() - 12) : path, "DORINFO");
@@ -63,7 +64,7 @@ void WriteUsersSysKind(Door& door) {
 }
 
 // In the start-up's order: the first test that matches chooses the format.
-const std::array<Format, 9> kFormats{{
+const std::array<Format, 10> kFormats{{
     {DropFileKind::PcboardSys, EndsWith<kPcboardSysName>, ReadPcboardSys, WritePcboardSysKind},
     {DropFileKind::UsersSys, EndsWith<kUsersSysName>, ReadUsersSys, WriteUsersSysKind},
     {DropFileKind::DoorSys, EndsWith<kDoorSysName>, ReadDoorSys, WriteLines<RenderDoorSys>},
@@ -73,6 +74,8 @@ const std::array<Format, 9> kFormats{{
     {DropFileKind::UserinfoDat, EndsWith<kUserinfoName>, ReadUserinfoDat, WriteLines<RenderUserinfoDat>},
     {DropFileKind::GtuserBbs, EndsWith<kGtuserName>, ReadGtuserBbs, nullptr},
     {DropFileKind::TribbsSys, EndsWith<kTribbsName>, ReadTribbsSys, WriteLines<RenderTribbsSys>},
+    // The BBS never reads it back: it is left as it was.
+    {DropFileKind::Door32Sys, EndsWith<kDoor32Name>, ReadDoor32Sys, nullptr},
 }};
 
 const Format* FormatFor(DropFileKind kind) {

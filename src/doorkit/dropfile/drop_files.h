@@ -1,4 +1,4 @@
-// The nine drop files: choosing the reader by the end of the path, reading one
+// The drop files: choosing the reader by the end of the path, reading one
 // into the session, and writing the session back through the writer of its kind.
 #pragma once
 
@@ -17,8 +17,8 @@ std::optional<DropFileKind> DropFileKindForPath(std::string_view path);
 void ReadDropFile(Door& door, DropFileKind kind);
 
 enum class WriteOutcome { Written, NothingToWrite, NoWriter };
-// Writes the session back through the writer for session.dropFileKind. Kinds 5
-// and 9 write nothing; an unknown kind (0) has no writer.
+// Writes the session back through the writer for session.dropFileKind. Kinds 5,
+// 9 and 11 write nothing; an unknown kind (0) has no writer.
 WriteOutcome WriteDropFile(Door& door);
 
 }  // namespace lintrove

@@ -2,6 +2,9 @@
 
 #include "platform/posix/fd_io.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/socket_backend.h"
+#include "platform/telnet_filter.h"
+#include "platform/utf8_filter.h"
 
 namespace platform::posix {
 namespace {
@@ -17,29 +20,80 @@ const BackendKind kBackendKinds[] = {
      [](Environment&) -> std::unique_ptr<LineBackend> { return std::make_unique<HandedOverBackend>(); }},
     {[](const LineOpenRequest& r) { return r.kind == LineKind::SerialPort; },
      [](Environment& e) -> std::unique_ptr<LineBackend> { return std::make_unique<SerialBackend>(e); }},
+    {[](const LineOpenRequest& r) {
+       return r.kind == LineKind::InheritedSocket || r.kind == LineKind::ConnectTcp || r.kind == LineKind::ConnectUnix;
+     },
+     [](Environment&) -> std::unique_ptr<LineBackend> { return std::make_unique<SocketBackend>(); }},
 };
 
 }  // namespace
 
 bool PosixLine::Open(const LineOpenRequest& request) {
   if (backend_ != nullptr) return true;
+  openFailure_.clear();
   for (const BackendKind& kind : kBackendKinds) {
     if (!kind.takes(request)) continue;
     std::unique_ptr<LineBackend> backend = kind.make(environment_);
-    if (!backend->Open(request)) return false;
+    if (!backend->Open(request)) {
+      if (auto* socket = dynamic_cast<SocketBackend*>(backend.get())) openFailure_ = socket->failure();
+      return false;
+    }
     backend_ = std::move(backend);
     received_.clear();
     taken_ = 0;
     lost_ = false;
+    filters_.clear();
+    if (request.telnet) filters_.push_back(std::make_unique<TelnetFilter>());
+    if (request.utf8) filters_.push_back(std::make_unique<Utf8Filter>());
+    for (std::size_t level = 0; level < filters_.size(); ++level) {
+      std::string opening = filters_[level]->Opening();
+      if (!opening.empty()) WriteRaw(EncodeFrom(level, std::move(opening)));
+    }
     return true;
   }
+  openFailure_ = "no backend for a " + std::string(LineKindName(request.kind));
   return false;
+}
+
+std::string PosixLine::EncodeFrom(std::size_t level, std::string bytes) {
+  // A filter's own bytes pass only through the filters nearer the wire.
+  for (std::size_t i = level; i-- > 0;) {
+    std::string out;
+    filters_[i]->Send(bytes, out);
+    bytes.swap(out);
+  }
+  return bytes;
+}
+
+void PosixLine::Filter(std::string raw, std::string& toDoor) {
+  backend_->DecodeInput(raw);
+  for (std::size_t level = 0; level < filters_.size(); ++level) {
+    std::string out;
+    std::string reply;
+    filters_[level]->Receive(raw, out, reply);
+    if (!reply.empty()) WriteRaw(EncodeFrom(level, std::move(reply)));
+    raw.swap(out);
+  }
+  toDoor += raw;
+}
+
+bool PosixLine::WriteRaw(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  int error = WriteAll(backend_->writeFd(), bytes, [this](std::int64_t stalledMs) {
+    return !TerminationRequested() && stalledMs < stallLimitMs_;
+  });
+  if (error != 0) {
+    lost_ = true;
+    return false;
+  }
+  return true;
 }
 
 void PosixLine::Close() {
   if (backend_ == nullptr) return;
   backend_->Close();
   backend_.reset();
+  filters_.clear();
   received_.clear();
   taken_ = 0;
 }
@@ -58,8 +112,7 @@ void PosixLine::Fill() {
   ReadResult r = ReadAvailable(backend_->readFd(), bytes);
   if (r == ReadResult::Closed) lost_ = true;
   if (bytes.empty()) return;
-  backend_->DecodeInput(bytes);
-  received_ += bytes;
+  Filter(std::move(bytes), received_);
 }
 
 void PosixLine::PurgeInput() {
@@ -67,12 +120,15 @@ void PosixLine::PurgeInput() {
   received_.clear();
   taken_ = 0;
   backend_->DiscardInput();
-  // What the system still held (a pipe or socket has no flush): read and drop.
+  // What the system still held (a pipe or socket has no flush): read and
+  // drop, through the filters so that a telnet negotiation is still answered.
   for (int i = 0; i < 64; ++i) {
     std::string bytes;
     ReadResult r = ReadAvailable(backend_->readFd(), bytes);
     if (r == ReadResult::Closed) lost_ = true;
     if (r != ReadResult::Data) break;
+    std::string dropped;
+    Filter(std::move(bytes), dropped);
   }
 }
 
@@ -89,15 +145,7 @@ int PosixLine::ReadChar() {
 
 bool PosixLine::Send(std::string_view bytes) {
   if (backend_ == nullptr || CarrierGone()) return false;
-  std::string encoded = backend_->EncodeOutput(bytes);
-  int error = WriteAll(backend_->writeFd(), encoded, [this](std::int64_t stalledMs) {
-    return !TerminationRequested() && stalledMs < stallLimitMs_;
-  });
-  if (error != 0) {
-    lost_ = true;
-    return false;
-  }
-  return true;
+  return WriteRaw(EncodeFrom(filters_.size(), backend_->EncodeOutput(bytes)));
 }
 
 bool PosixLine::CarrierGone() {

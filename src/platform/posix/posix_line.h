@@ -1,16 +1,20 @@
 // The caller's line on this machine. Open() picks the backend for the request
-// (the handed-over handle, or a serial device) from a table of kinds; the
-// reading, writing and carrier rules are the same for all: reads never wait,
-// sends are written out completely, and the carrier is gone on end of file, a
+// (the handed-over handle, a serial device, a socket) from a table of kinds and
+// puts the request's filters over its stream (telnet next to the wire, then
+// UTF-8); the reading, writing and carrier rules are the same for all: reads
+// never wait, sends are written out completely, the filters' answers to the
+// peer go out as they arise, and the carrier is gone on end of file, a
 // hang-up, a write error, DCD low, or once SIGHUP/SIGTERM arrived.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/environment.h"
 #include "platform/line.h"
+#include "platform/stream_filter.h"
 #include "platform/posix/line_backend.h"
 #include "platform/posix/poll_source.h"
 
@@ -22,6 +26,7 @@ class PosixLine : public Line, public PollSource {
   ~PosixLine() override { Close(); }
 
   bool Open(const LineOpenRequest& request) override;
+  std::string OpenFailure() const override { return openFailure_; }
   void Close() override;
   void Refresh() override;
   bool IsOpen() const override { return backend_ != nullptr; }
@@ -45,9 +50,17 @@ class PosixLine : public Line, public PollSource {
 
  private:
   void Fill();
+  // Raw bytes from the wire through the filters; what is for the door is
+  // appended to toDoor, the filters' answers are sent to the peer.
+  void Filter(std::string raw, std::string& toDoor);
+  // Door bytes through the filters, from the door outward, down to the wire.
+  std::string EncodeFrom(std::size_t level, std::string bytes);
+  bool WriteRaw(std::string_view bytes);
 
   Environment& environment_;
   std::unique_ptr<LineBackend> backend_;
+  std::vector<std::unique_ptr<StreamFilter>> filters_;  // [0] next to the wire
+  std::string openFailure_;
   std::string received_;  // read from the line, not yet taken
   std::size_t taken_ = 0;
   bool lost_ = false;  // end of file, hang-up or a failed write was seen

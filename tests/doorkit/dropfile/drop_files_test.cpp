@@ -191,7 +191,7 @@ TEST_F(DropFilesTest, GarbageBytesNeverEscapeTheTraps) {
 TEST_F(DropFilesTest, WriteOutcomeByKind) {
   const std::pair<int, WriteOutcome> cases[] = {
       {0, WriteOutcome::NoWriter},  {5, WriteOutcome::NothingToWrite}, {9, WriteOutcome::NothingToWrite},
-      {11, WriteOutcome::NoWriter}, {-1, WriteOutcome::NoWriter},
+      {11, WriteOutcome::NothingToWrite}, {12, WriteOutcome::NoWriter}, {-1, WriteOutcome::NoWriter},
   };
   for (const auto& [kind, outcome] : cases) {
     SCOPED_TRACE(kind);

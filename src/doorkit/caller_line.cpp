@@ -1,0 +1,175 @@
+#include "doorkit/caller_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "doorkit/door_startup.h"
+#include "doorkit/dropfile/drop_file_formats.h"
+#include "doorkit/dropfile/drop_files.h"
+#include "doorkit/dropfile/line_file.h"
+#include "doorkit/serial_port.h"
+#include "doorkit/session_end.h"
+#include "doorkit/session_over.h"
+#include "doorkit/text_utils.h"
+#include "platform/files.h"
+
+namespace lintrove {
+namespace {
+
+constexpr int kExitRefused = 1;
+constexpr std::int16_t kDeviceUnavailable = 68;
+constexpr std::int16_t kLineLocation = 0;
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A handle as the file gives it; -1 when it is no number.
+std::intptr_t HandleFrom(std::string_view text) {
+  std::optional<std::int64_t> value = WholeNumber(text);
+  return value ? static_cast<std::intptr_t>(*value) : std::intptr_t{-1};
+}
+
+// A DOOR.SYS line 1 that names a BBS's own door-kit line: "COM0:STDIO", "COM0:SOCKETn".
+platform::DropFileFacts DoorSysPortFacts(std::string_view portText, platform::DropFileFacts facts) {
+  const std::string upper = UpperCase(Trim(portText));
+  if (upper == "COM0:STDIO") {
+    facts.line = platform::DropFileLine::StandardHandles;
+  } else if (upper.rfind("COM0:SOCKET", 0) == 0) {
+    facts.line = platform::DropFileLine::Socket;
+    facts.handle = HandleFrom(std::string_view(upper).substr(11));
+  }
+  return facts;
+}
+
+std::string KindName(DropFileKind kind) {
+  switch (kind) {
+    case DropFileKind::Door32Sys: return "DOOR32.SYS";
+    case DropFileKind::DoorSys: return "DOOR.SYS";
+    default: return "drop file";
+  }
+}
+
+std::optional<std::string> ReadSilently(const std::string& path) {
+  try {
+    return platform::ReadFile(platform::ResolveFileName(path));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool WriterSendsRawTelnet(std::string_view bbsId) {
+  static constexpr std::string_view kRawTelnetWriters[] = {"WWIV", "Mystic", "EleBBS", "Magicka"};
+  return std::any_of(std::begin(kRawTelnetWriters), std::end(kRawTelnetWriters),
+                     [&](std::string_view name) { return ContainsIgnoringCase(bbsId, name); });
+}
+
+platform::DropFileFacts DropFileLineFacts(const DoorSession& session) {
+  platform::DropFileFacts facts;
+  facts.name = KindName(session.dropFileKind);
+  if (session.dropFileKind == DropFileKind::None) return facts;
+  if (session.dropFileKind == DropFileKind::Door32Sys) {
+    facts.line = platform::DropFileLine::Door32;
+    facts.commType = static_cast<int>(WholeNumber(dropfile::StoredLine(session, 1)).value_or(0));
+    const std::intptr_t handle = HandleFrom(dropfile::StoredLine(session, 2));
+    if (handle >= 0) facts.handle = handle;
+    facts.telnetByDefault = WriterSendsRawTelnet(dropfile::StoredLine(session, 4));
+    return facts;
+  }
+  if (session.comPort >= 1 && session.comPort <= 15 && session.connectSpeed != "LOCAL") {
+    facts.line = platform::DropFileLine::SerialPort;
+    facts.port = session.comPort;
+  } else {
+    facts.line = platform::DropFileLine::NoPort;
+  }
+  if (session.dropFileKind == DropFileKind::DoorSys) return DoorSysPortFacts(session.comPortText, facts);
+  return facts;
+}
+
+platform::LineChoice ChooseCallerLine(Door& door, std::string_view commandLine) {
+  platform::LineSwitches switches = ReadLineSwitches(commandLine);
+  switches.irq = door.session.irqNumber;
+  return platform::ChooseLine(switches, DropFileLineFacts(door.session), door.platform.lineProbe);
+}
+
+platform::LineChoice PeekCallerLine(platform::Environment& environment, platform::LineProbe& probe) {
+  const std::string tail = environment.CommandTail();
+  const platform::LineSwitches switches = ReadLineSwitches(tail);
+  DoorSession session;
+  const std::string configPath = Trim(tail.substr(0, tail.find(' ')));
+  if (!switches.local && !configPath.empty()) {
+    if (std::optional<std::string> config = ReadSilently(configPath)) {
+      const std::vector<std::string> lines = dropfile::SplitLines(*config, 1);
+      const std::string path = lines.empty() ? "" : ReplaceEnvironmentTokens(environment, Trim(lines[0]));
+      const std::optional<DropFileKind> kind = DropFileKindForPath(path);
+      std::optional<std::string> bytes = kind ? ReadSilently(path) : std::nullopt;
+      if (bytes && *kind == DropFileKind::Door32Sys) {
+        std::vector<std::string> fields = dropfile::SplitLines(*bytes, 12);
+        if (!dropfile::Door32SysProblem(fields)) {
+          for (std::string& field : fields) field = Trim(field);
+          session.dropFileKind = *kind;
+          dropfile::StoreLines(session, dropfile::LineFile(std::move(fields)), 11, {1, 2, 4});
+        }
+      } else if (bytes && *kind == DropFileKind::DoorSys) {
+        const dropfile::LineFile file(dropfile::SplitLines(*bytes, 2));
+        session.dropFileKind = *kind;
+        session.comPortText = Trim(file.Line(1));
+        session.connectSpeed = Trim(file.Line(2));
+        dropfile::ApplyPortRule(session);
+      } else if (bytes) {
+        // Another kind: only /FD puts its caller on the standard handles.
+        session.dropFileKind = *kind;
+      }
+    }
+  }
+  return platform::ChooseLine(switches, DropFileLineFacts(session), probe);
+}
+
+void RefuseToStart(Door& door, const std::string& message, std::int16_t errorNumber, std::int16_t location) {
+  platform::LocalConsole& console = door.platform.console;
+  console.SetAttribute(0x07);
+  console.ClearAll();
+  console.Beep();
+  console.PutText(10, 1, "Cannot start the door:", 12);
+  console.PutText(12, 1, message.substr(0, 80), 15);
+  if (message.size() > 80) console.PutText(13, 1, message.substr(80, 80), 15);
+  try {
+    platform::AppendFile(platform::ResolveFileName(kErrorLogName),
+                         ErrorLogLine(errorNumber, location, door.platform.clock.Now()));
+  } catch (...) {
+    // Nowhere else to report it than the screen that already shows it.
+  }
+  WaitSecondsOrKey(door, 3);
+  throw SessionOver{kExitRefused};
+}
+
+void OpenCallerLine(Door& door, const platform::LineChoice& choice) {
+  DoorSession& session = door.session;
+  door.serial.lineHow = choice.how;
+  if (choice.request.kind == platform::LineKind::SerialPort) {
+    SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
+    return;
+  }
+  door.serial.handedOverLine = choice.request;
+  session.useFossil = 1;
+  // The port number means nothing on these lines; 0 would leave the line closed.
+  SerialOpen(door, std::max<std::int16_t>(session.comPort, 1), session.fossilStatus, 0, 0, 0, 3, 1);
+  if (session.fossilStatus == kFossilPresent) return;
+  if (choice.request.kind == platform::LineKind::StandardHandles) {
+    ShowFossilMissing(door);
+    return;
+  }
+  std::string why = door.platform.line.OpenFailure();
+  RefuseToStart(door, "cannot open the " + std::string(platform::LineKindName(choice.request.kind)) + " (" +
+                          choice.how + ")" + (why.empty() ? "" : ": " + why),
+                kDeviceUnavailable, kLineLocation);
+}
+
+}  // namespace lintrove
