@@ -55,11 +55,11 @@ class PtyTerminal {
   const platform::ScreenModel& screen() const { return screen_; }
   // Everything the program wrote, as raw bytes.
   const std::string& output() const { return output_; }
+  // Reads what this terminal or its partner has, waiting up to timeoutMs.
+  void Pump(int timeoutMs);
 
  private:
   void Feed(const char* data, std::size_t size);
-  // Reads what this terminal or its partner has, waiting up to timeoutMs.
-  void Pump(int timeoutMs);
   void ReadOnce();
 
   int master_ = -1;

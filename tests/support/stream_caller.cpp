@@ -1,0 +1,133 @@
+#include "support/stream_caller.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/cp437.h"
+
+namespace testsupport {
+namespace {
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr char kCursorRequest[] = "\x1b[6n";
+
+}  // namespace
+
+void StreamCaller::Send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (fd_ >= 0 && done < bytes.size()) {
+    ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void StreamCaller::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void StreamCaller::Feed(const char* data, std::size_t size) {
+  output_.append(data, size);
+  std::size_t from = answeredUpTo_;
+  for (std::size_t at = output_.find(kCursorRequest, from); at != std::string::npos;
+       at = output_.find(kCursorRequest, from)) {
+    Send("\x1b[1;1R");
+    from = at + sizeof kCursorRequest - 1;
+  }
+  answeredUpTo_ = output_.size() >= 3 ? std::max(from, output_.size() - 3) : from;
+  if (!utf8_) {
+    screen_.Write(std::string_view(data, size));
+    return;
+  }
+  pendingUtf8_.append(data, size);
+  std::string cp437;
+  std::size_t i = 0;
+  while (i < pendingUtf8_.size()) {
+    const unsigned char lead = static_cast<unsigned char>(pendingUtf8_[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (i + length > pendingUtf8_.size()) break;
+    if (length == 1) {
+      cp437.push_back(static_cast<char>(lead));
+    } else {
+      char32_t ch = lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(pendingUtf8_[i + k]) & 0x3F);
+      auto byte = platform::UnicodeToCp437(ch);
+      cp437.push_back(static_cast<char>(byte ? *byte : '?'));
+    }
+    i += length;
+  }
+  pendingUtf8_.erase(0, i);
+  screen_.Write(cp437);
+}
+
+bool StreamCaller::Pump(int timeoutMs) {
+  if (fd_ < 0 || ended_) {
+    if (partner_ != nullptr) partner_->Pump(timeoutMs);
+    return !ended_;
+  }
+  const int slice = partner_ != nullptr ? std::min(timeoutMs, 50) : timeoutMs;
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, slice) > 0) {
+    char buffer[4096];
+    ssize_t n;
+    do {
+      n = ::read(fd_, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+      Feed(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      ended_ = true;
+    }
+  }
+  if (partner_ != nullptr) partner_->Pump(0);
+  return !ended_;
+}
+
+bool StreamCaller::WaitForScreen(const std::function<bool(const platform::ScreenModel&)>& done, int timeoutMs) {
+  const long long deadline = NowMs() + timeoutMs;
+  for (;;) {
+    if (done(screen_)) return true;
+    const long long left = deadline - NowMs();
+    if (left <= 0 || !Pump(static_cast<int>(left))) return done(screen_);
+  }
+}
+
+bool StreamCaller::WaitForText(const std::string& text, int timeoutMs) {
+  return WaitForScreen(
+      [&](const platform::ScreenModel& s) {
+        for (int row = 1; row <= platform::ScreenModel::kRows; ++row) {
+          if (s.RowText(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeoutMs);
+}
+
+bool StreamCaller::WaitForEnd(int timeoutMs) {
+  const long long deadline = NowMs() + timeoutMs;
+  while (!ended_) {
+    const long long left = deadline - NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(left));
+  }
+  return true;
+}
+
+int AcceptWithin(int listener, int timeoutMs) {
+  pollfd p{listener, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMs) <= 0) return -1;
+  return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+}  // namespace testsupport
