@@ -99,13 +99,14 @@ std::string DirectoryPart(const std::string& path) {
 }
 
 bool MoveOver(const std::string& from, const std::string& to) {
-  // A virus scanner or indexer may hold the old file open for a moment: a few
-  // short retries ride that out.
+  // Windows cannot rename over a file that is open. A virus scanner, an
+  // indexer or another node reading it holds it only for a moment: retries
+  // for up to two seconds ride that out.
   for (int attempt = 0;; ++attempt) {
     if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = ::GetLastError();
-    if (attempt >= 20 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) return false;
-    ::Sleep(25);
+    if (attempt >= 40 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) return false;
+    ::Sleep(50);
   }
 }
 
