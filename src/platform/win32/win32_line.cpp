@@ -35,6 +35,7 @@ bool Win32Line::Open(const LineOpenRequest& request) {
   received_.clear();
   taken_ = 0;
   lost_ = false;
+  lossReported_ = false;
   failure_.clear();
   for (auto& filter : filters_) {
     std::string opening = filter->Opening();
@@ -115,7 +116,10 @@ bool Win32Line::Send(std::string_view bytes) {
 
 bool Win32Line::CarrierGone() {
   if (backend_ == nullptr) return false;
-  if (lost_ || TerminationRequested()) return true;
+  if (lost_ || TerminationRequested()) {
+    lossReported_ = true;
+    return true;
+  }
   return !backend_->CarrierDetected();
 }
 

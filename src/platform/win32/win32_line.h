@@ -38,7 +38,9 @@ class Win32Line : public Line, public WaitSource {
   void SetDtr(bool on) override;
 
   void AddWaitHandles(std::vector<HANDLE>& handles) override;
-  bool HasBufferedInput() override { return IsOpen() && taken_ < received_.size(); }
+  // Also true when the line was found gone and CarrierGone has not said so
+  // yet: the waiter returns, so the door hears of it at once.
+  bool HasBufferedInput() override { return IsOpen() && (taken_ < received_.size() || (lost_ && !lossReported_)); }
 
   // A send that gets nothing out for this long finds the line dead.
   static constexpr std::int64_t kStallLimitMs = 60000;
@@ -56,6 +58,7 @@ class Win32Line : public Line, public WaitSource {
   std::string received_;  // filtered, not yet taken
   std::size_t taken_ = 0;
   bool lost_ = false;
+  bool lossReported_ = false;  // CarrierGone has said the line is lost
   std::int64_t stallLimitMs_ = kStallLimitMs;
   std::string failure_;
 };

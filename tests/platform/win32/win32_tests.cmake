@@ -4,8 +4,10 @@ target_sources(platform_tests PRIVATE
   platform/win32/cr_lf_filter_test.cpp
   platform/win32/key_event_decoder_test.cpp
   platform/win32/process_runner.cpp
+  platform/win32/remote_caller.cpp
   platform/win32/vt_frame_test.cpp
-  platform/win32/win32_files_test.cpp)
+  platform/win32/win32_files_test.cpp
+  platform/win32/win32_line_test.cpp)
 
 # One node of the two-process lock test.
 add_executable(file_lock_node platform/win32/file_lock_node.cpp)
