@@ -138,8 +138,15 @@ void RefuseToStart(Door& door, const std::string& message, std::int16_t errorNum
   console.ClearAll();
   console.Beep();
   console.PutText(10, 1, "Cannot start the door:", 12);
-  console.PutText(12, 1, message.substr(0, 80), 15);
-  if (message.size() > 80) console.PutText(13, 1, message.substr(80, 80), 15);
+  // Wrapped at blanks into the rows below, so that no word is cut.
+  std::string_view rest = message;
+  for (int row = 12; row <= 20 && !rest.empty(); ++row) {
+    std::size_t cut = rest.size() <= 80 ? rest.size() : rest.substr(0, 81).rfind(' ');
+    if (cut == std::string_view::npos || cut == 0) cut = std::min<std::size_t>(80, rest.size());
+    console.PutText(row, 1, rest.substr(0, cut), 15);
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
   try {
     platform::AppendFile(platform::ResolveFileName(kErrorLogName),
                          ErrorLogLine(errorNumber, location, door.platform.clock.Now()));

@@ -3,6 +3,10 @@
 // carrier-loss event armed. Beside it the ANSI query and the carrier-loss end.
 #include "doorkit/door_startup.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "doorkit/caller_line.h"
 #include "doorkit/display_text.h"
 #include "doorkit/dropfile/drop_files.h"
@@ -139,6 +143,62 @@ void WithStartupTrap(Door& door, Steps&& steps) {
   }
 }
 
+enum class CursorReport { None, Begun, Whole };
+
+// Whether what arrived holds a whole cursor-position report (ESC [ row ; col R)
+// or ends in the beginning of one.
+CursorReport FindCursorReport(const std::string& heard) {
+  CursorReport found = CursorReport::None;
+  for (std::size_t at = heard.find("\x1b["); at != std::string::npos; at = heard.find("\x1b[", at + 1)) {
+    std::size_t i = at + 2;
+    while (i < heard.size() && ((heard[i] >= '0' && heard[i] <= '9') || heard[i] == ';')) ++i;
+    if (i == heard.size()) found = CursorReport::Begun;
+    else if (heard[i] == 'R') return CursorReport::Whole;
+  }
+  return found;
+}
+
+// Listens to the line for up to ms, ending as soon as a whole cursor-position
+// report has arrived; true when a bracket came, as in any answer. A report
+// still arriving when the time is up is given a little longer, so that its end
+// is not left for the first prompt. Only the last bytes are kept to look for
+// the report in, so a caller who types a lot costs nothing. The door blocks
+// only in the waiter.
+bool ListenForCursorReport(Door& door, int ms) {
+  constexpr int kReportEndMs = platform::TicksToMs(9);
+  constexpr std::size_t kKept = 32;  // longer than any report
+  platform::Platform& p = door.platform;
+  std::string recent;
+  bool bracket = false;
+  std::int64_t end = p.clock.MonotonicMs() + ms;
+  bool extended = false;
+  for (;;) {
+    while (SerialCharsWaiting(door) != 0) {
+      const char c = static_cast<char>(SerialReadChar(door));
+      bracket = bracket || c == '[';
+      recent.push_back(c);
+      if (recent.size() > 2 * kKept) recent.erase(0, kKept);
+      if (FindCursorReport(recent) == CursorReport::Whole) return true;
+    }
+    if (p.waiter.TerminationRequested()) break;
+    std::int64_t left = end - p.clock.MonotonicMs();
+    if (left <= 0 && !extended && FindCursorReport(recent) == CursorReport::Begun) {
+      extended = true;
+      end += kReportEndMs;
+      left += kReportEndMs;
+    }
+    if (left <= 0) break;
+    p.waiter.WaitForInput(static_cast<int>(left));
+    // Woken with nothing on the line: a sysop key, which is left for later. It
+    // would wake the waiter again at once, so the rest is slept in ticks.
+    if (SerialCharsWaiting(door) == 0) {
+      const std::int64_t rest = end - p.clock.MonotonicMs();
+      if (rest > 0) p.waiter.Sleep(static_cast<int>(std::min<std::int64_t>(rest, platform::TicksToMs(1))));
+    }
+  }
+  return bracket;
+}
+
 void AskForAnsi(Door& door) {
   DoorSession& session = door.session;
   if (session.localMode != 0) {
@@ -148,13 +208,13 @@ void AskForAnsi(Door& door) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     SerialPurgeInput(door);
     SerialSendText(door, "\x1b[6n");
-    WaitSeconds(door, 2);  // the answer gathers in the line's buffer meanwhile
-    while (SerialCharsWaiting(door) != 0) {
-      if (SerialReadChar(door) == '[') {
-        session.ansiMode = kTrue;
-        SerialPurgeInput(door);
-        return;
-      }
+    // A terminal that answers ends the wait at once; a silent one gets its
+    // whole two seconds. A bracket in whatever came counts as an answer, and
+    // the answer is purged with anything typed along with it.
+    if (ListenForCursorReport(door, platform::TicksToMs(2 * 18))) {
+      session.ansiMode = kTrue;
+      SerialPurgeInput(door);
+      return;
     }
   }
 }

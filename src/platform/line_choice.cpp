@@ -62,7 +62,7 @@ LineChoice ConnectBack(const std::string& target, const LineSwitches& switches) 
   if (target.find('/') != std::string::npos) {
     request.kind = LineKind::ConnectUnix;
     request.host = target;
-    return Open(std::move(request), "connect back to Unix socket " + target + ", " + how);
+    return Open(std::move(request), how);
   }
   const std::size_t colon = target.rfind(':');
   if (colon != std::string::npos && colon > 0 && colon + 1 < target.size()) {
@@ -76,7 +76,7 @@ LineChoice ConnectBack(const std::string& target, const LineSwitches& switches) 
       request.kind = LineKind::ConnectTcp;
       request.host = host;
       request.tcpPort = port;
-      return Open(std::move(request), "connect back to " + target + ", " + how);
+      return Open(std::move(request), how);
     }
   }
   return Refused("/CONNECT=" + target + " is neither HOST:PORT nor a Unix-socket path");

@@ -557,9 +557,56 @@ TEST_F(DetectGraphicsTest, TerminalThatAnswersGetsAnsi) {
     EXPECT_EQ(door.session.ansiMode, -1);
     EXPECT_EQ(door.Sent(), c.requests);
     EXPECT_FALSE(door.fake.line.CharsWaiting());  // the rest of the answer is discarded
-    // Each request is given its whole two seconds before the answer is read.
-    EXPECT_EQ(door.fake.clock.nowMs() - start, (c.unanswered + 1) * platform::TicksToMs(2 * 18));
+    // An unanswered request is given its whole two seconds; the answer ends the wait at once.
+    EXPECT_EQ(door.fake.clock.nowMs() - start, c.unanswered * platform::TicksToMs(2 * 18));
   }
+}
+
+TEST_F(DetectGraphicsTest, AnswerEndsTheProbeAsSoonAsItIsWholeAndIsPurged) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::int64_t>> arrivals;  // bytes, and ms after the previous
+    std::int64_t endsAtMs;
+  };
+  const Case cases[] = {
+      {"at once", {{"\x1b[12;40R", 0}}, 0},
+      {"after a moment", {{"\x1b[12;40R", 7}}, 7},
+      {"in three pieces", {{"\x1b[", 5}, {"12;4", 5}, {"0R", 5}}, 15},
+      {"byte by byte", {{"\x1b", 1}, {"[", 1}, {"2", 1}, {";", 1}, {"8", 1}, {"0", 1}, {"R", 1}}, 7},
+      {"with keys typed in the same read", {{"\x1b[5;1", 3}, {"Ryes\r", 3}}, 6},
+      {"after a key of the caller's", {{"\x1b[A", 3}, {"\x1b[5;1R", 3}}, 6},
+      {"after much typing", {{std::string(5000, 'k') + "\x1b[5;1", 3}, {"R", 3}}, 6},
+      // The report began before the two seconds were up: its end is waited for.
+      {"ending just after the two seconds", {{"\x1b[24;", 1900}, {"80R", 150}}, 2050},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.ansiMode = 0;
+    for (const auto& [bytes, delayMs] : c.arrivals) door.fake.script.Caller(bytes, delayMs);
+    door.fake.script.Caller("n", 500);  // typed later: it is for the first prompt
+    const std::int64_t start = door.fake.clock.nowMs();
+    lintrove::DetectGraphics(door.door);
+    EXPECT_EQ(door.session.ansiMode, -1);
+    EXPECT_EQ(door.Sent(), "\x1b[6n");
+    EXPECT_EQ(door.fake.clock.nowMs() - start, c.endsAtMs);
+    EXPECT_FALSE(door.fake.line.CharsWaiting());
+    // Nothing of the answer is left for the first prompt: the next thing read is the later key.
+    ASSERT_EQ(door.fake.script.remaining(), 1u);
+    door.fake.waiter.WaitForInput(1000);
+    EXPECT_EQ(door.fake.line.ReadChar(), 'n');
+    EXPECT_FALSE(door.fake.line.CharsWaiting());
+  }
+}
+
+TEST_F(DetectGraphicsTest, SysopKeyDuringTheProbeWaitsForLater) {
+  fixture.fake.script.Sysop("x", 100);
+  const std::int64_t start = fixture.fake.clock.nowMs();
+  lintrove::DetectGraphics(fixture.door);
+  EXPECT_EQ(fixture.session.ansiMode, 0);
+  EXPECT_EQ(fixture.fake.clock.nowMs() - start, 2 * platform::TicksToMs(2 * 18));
+  EXPECT_EQ(fixture.fake.keyboard.ReadKey(), "x");
 }
 
 TEST_F(DetectGraphicsTest, SilentTerminalKeepsTheDropFileSettingAfterTwoTries) {

@@ -47,7 +47,9 @@ class StartUpTest : public ::testing::Test {
 };
 
 TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBackBeforeAnythingIsRead) {
-  session_.ansiMode = 0;  // and the terminal does not answer the query
+  session_.ansiMode = 0;
+  play_.door.fake.line.AnswerRequest("", "");  // the terminal does not answer the query
+  play_.door.fake.waiter.SetDryLimitMs(10000);  // so both tries wait their whole time
   const std::int64_t start = play_.door.fake.clock.nowMs();
   EXPECT_TRUE(RunsToSessionEnd());  // no SETUP.DAT: the refusal comes first
   const platform::ScreenModel screen = play_.door.CallerScreen();
@@ -120,6 +122,7 @@ TEST_F(StartUpTest, TheDataPathIsTrimmedAndJoinedDirectlyToTheFileNames) {
     SCOPED_TRACE(c.dataPath);
     play_.dir.Write("SETUP.DAT", std::string(c.dataPath) + "\r\n\r\n\r\n\r\n\r\n");
     Game game{play_.game.door, {}};
+    play_.door.fake.line.AnswerRequest("\x1b[6n", "\x1b[24;80R");  // each start asks again
     EXPECT_THROW(RunGame(game), platform::fake::ScriptRanDry);  // at the title's prompt
     const std::string prefix = c.prefix;
     EXPECT_EQ(game.state.playersFilePath, prefix + "PLAYERS.DAT");

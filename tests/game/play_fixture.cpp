@@ -24,6 +24,8 @@ PlayFixture::PlayFixture() {
   session.doorStartMinute = 10 * 60 + 15;  // the fake clock's start
   session.logonMinute = session.doorStartMinute;
   door.fake.waiter.SetDryLimitMs(1000);
+  // The caller's terminal answers the cursor-position request at once, as ANSI terminals do.
+  door.fake.line.AnswerRequest("\x1b[6n", "\x1b[24;80R");
 
   state.settings.dataPath = dir.path().string() + "/";
   state.questionFilePath = dir.File("VQQUEST1.DAT");

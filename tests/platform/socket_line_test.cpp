@@ -50,37 +50,6 @@ void PeerSends(int fd, std::string_view bytes) {
   ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
 
-// A loopback TCP listener on a port the system chose.
-struct TcpListener {
-  TcpListener() {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 4);
-    socklen_t length = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-    port = ntohs(a.sin_port);
-  }
-  ~TcpListener() { ::close(fd); }
-  int fd = -1;
-  int port = 0;
-};
-
-// Connected loopback TCP pair: [0] the door's end, [1] the peer's.
-std::pair<int, int> TcpPair() {
-  TcpListener listener;
-  int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<std::uint16_t>(listener.port));
-  ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int accepted = testsupport::AcceptWithin(listener.fd, 5000);
-  return {accepted, client};
-}
-
 LineOpenRequest Inherited(int fd, bool telnet = false, bool utf8 = false) {
   LineOpenRequest r = RequestFor(LineKind::InheritedSocket);
   r.socket = fd;
@@ -129,7 +98,7 @@ TEST_F(SocketLineTest, PeerThatClosesOrResetsIsALostCarrier) {
   EXPECT_TRUE(line_.CarrierGone());
 
   // A reset (ECONNRESET): the peer closes with unread data and no lingering.
-  auto [doorEnd, peerEnd] = TcpPair();
+  auto [doorEnd, peerEnd] = testsupport::LoopbackPair();
   ASSERT_GE(doorEnd, 0);
   PosixLine tcp{environment_};
   ASSERT_TRUE(tcp.Open(Inherited(doorEnd)));
@@ -165,11 +134,11 @@ TEST_F(SocketLineTest, HandleThatIsNoConnectedStreamSocketIsRefusedByName) {
   testsupport::TempDir dir;
   dir.Write("file", "x");
   const int file = ::open(dir.File("file").c_str(), O_RDONLY | O_CLOEXEC);
-  TcpListener listening;
+  testsupport::Listener listening;
   const int datagram = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   const int unconnected = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const std::pair<const char*, int> cases[] = {
-      {"a file", file}, {"a listening socket", listening.fd}, {"a datagram socket", datagram},
+      {"a file", file}, {"a listening socket", listening.fd()}, {"a datagram socket", datagram},
       {"an unconnected socket", unconnected}, {"a closed handle", 999}, {"a negative handle", -1},
   };
   PosixLineProbe probe;
@@ -189,7 +158,7 @@ TEST(ConnectBack, ReachesATcpListenerAndAUnixSocketAndWaitsBrieflyForOneBeingSet
   fake::FakeEnvironment environment;
   testsupport::TempDir dir;
   const std::string path = dir.File("node1.sock");
-  TcpListener tcp;
+  testsupport::Listener tcp;
   struct Case {
     const char* name;
     LineOpenRequest request;
@@ -197,12 +166,12 @@ TEST(ConnectBack, ReachesATcpListenerAndAUnixSocketAndWaitsBrieflyForOneBeingSet
   };
   LineOpenRequest toTcp = RequestFor(LineKind::ConnectTcp);
   toTcp.host = "127.0.0.1";
-  toTcp.tcpPort = tcp.port;
+  toTcp.tcpPort = tcp.port();
   LineOpenRequest toUnix = RequestFor(LineKind::ConnectUnix);
   toUnix.host = path;
   for (const Case& c : {Case{"TCP", toTcp, false}, Case{"Unix socket made a second late", toUnix, true}}) {
     SCOPED_TRACE(c.name);
-    int listener = tcp.fd;
+    int listener = tcp.fd();
     std::thread late;
     int unixListener = -1;
     if (c.lateUnixListener) {
@@ -239,8 +208,8 @@ TEST(ConnectBack, NobodyListeningFailsWithinTheBoundAndSaysWhy) {
   testsupport::TempDir dir;
   int port = 0;
   {
-    TcpListener gone;  // a port that was free a moment ago
-    port = gone.port;
+    testsupport::Listener gone;  // a port that was free a moment ago
+    port = gone.port();
   }
   LineOpenRequest toTcp = RequestFor(LineKind::ConnectTcp);
   toTcp.host = "127.0.0.1";
@@ -294,11 +263,11 @@ TEST(TelnetClient, EightBitBytesSurviveBothWays) {
   const char* telnet = "/usr/bin/telnet";
   if (!std::filesystem::exists(telnet)) GTEST_SKIP() << "no telnet client at /usr/bin/telnet (Debian package telnet)";
   InstallSignalHandlers();
-  TcpListener listener;
+  testsupport::Listener listener;
   testsupport::TempDir dir;
-  testsupport::PtyProcess client(telnet, {"-8", "-E", "127.0.0.1", std::to_string(listener.port)}, dir.path().string());
+  testsupport::PtyProcess client(telnet, {"-8", "-E", "127.0.0.1", std::to_string(listener.port())}, dir.path().string());
   client.terminal().ActAsCaller();  // the screen keeps the bytes as they come
-  const int socket = testsupport::AcceptWithin(listener.fd, 10000);
+  const int socket = testsupport::AcceptWithin(listener.fd(), 10000);
   ASSERT_GE(socket, 0) << "the client never connected";
   fake::FakeEnvironment environment;
   PosixLine line{environment};

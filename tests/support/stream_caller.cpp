@@ -1,12 +1,17 @@
 #include "support/stream_caller.h"
 
 #include <poll.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <stdexcept>
 
 #include "platform/cp437.h"
 
@@ -122,6 +127,45 @@ bool StreamCaller::WaitForEnd(int timeoutMs) {
     Pump(static_cast<int>(left));
   }
   return true;
+}
+
+Listener::Listener() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+    throw std::runtime_error("no loopback listener");
+  }
+  port_ = ntohs(a.sin_port);
+}
+
+Listener::Listener(const std::string& unixPath) {
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  if (unixPath.size() >= sizeof a.sun_path) throw std::runtime_error("socket path too long");
+  std::memcpy(a.sun_path, unixPath.c_str(), unixPath.size() + 1);
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0) {
+    throw std::runtime_error("no Unix listener");
+  }
+}
+
+Listener::~Listener() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::pair<int, int> LoopbackPair() {
+  Listener listener;
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(listener.port()));
+  if (::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("no loopback");
+  return {AcceptWithin(listener.fd(), 5000), client};
 }
 
 int AcceptWithin(int listener, int timeoutMs) {

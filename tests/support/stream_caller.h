@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/screen_model.h"
 #include "support/pty_process.h"
@@ -47,6 +48,27 @@ class StreamCaller {
   std::string pendingUtf8_;
   platform::ScreenModel screen_;
 };
+
+// A listening socket the test owns: loopback TCP on a port the system chose,
+// or a Unix socket at a path.
+class Listener {
+ public:
+  Listener();
+  explicit Listener(const std::string& unixPath);
+  ~Listener();
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+  int fd() const { return fd_; }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A connected loopback TCP pair: first the end accepted (close-on-exec), second
+// the end that connected (inheritable, for a door to be given).
+std::pair<int, int> LoopbackPair();
 
 // Accepts one connection on a listening socket within timeoutMs; -1 otherwise.
 int AcceptWithin(int listener, int timeoutMs);
