@@ -6,8 +6,11 @@ target_sources(platform_tests PRIVATE
   platform/win32/process_runner.cpp
   platform/win32/remote_caller.cpp
   platform/win32/vt_frame_test.cpp
+  platform/win32/win32_door_session_test.cpp
   platform/win32/win32_files_test.cpp
   platform/win32/win32_line_test.cpp)
+# The whole door in this process, on the Windows platform.
+target_link_libraries(platform_tests PRIVATE app)
 
 # One node of the two-process lock test.
 add_executable(file_lock_node platform/win32/file_lock_node.cpp)
