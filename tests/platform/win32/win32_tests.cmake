@@ -1,6 +1,7 @@
 # The Windows backend's tests, run under Wine: added to platform_tests, with the
 # helper programs they start. Included from tests/CMakeLists.txt on Windows.
 target_sources(platform_tests PRIVATE
+  platform/win32/built_door_win32_test.cpp
   platform/win32/cr_lf_filter_test.cpp
   platform/win32/key_event_decoder_test.cpp
   platform/win32/process_runner.cpp
@@ -15,4 +16,4 @@ target_link_libraries(platform_tests PRIVATE app)
 # One node of the two-process lock test.
 add_executable(file_lock_node platform/win32/file_lock_node.cpp)
 target_link_libraries(file_lock_node PRIVATE platform_files project_warnings)
-add_dependencies(platform_tests file_lock_node)
+add_dependencies(platform_tests file_lock_node velmorathane)
