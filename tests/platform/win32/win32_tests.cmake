@@ -17,3 +17,9 @@ target_link_libraries(platform_tests PRIVATE app)
 add_executable(file_lock_node platform/win32/file_lock_node.cpp)
 target_link_libraries(file_lock_node PRIVATE platform_files project_warnings)
 add_dependencies(platform_tests file_lock_node velmorathane)
+
+# A BBS in miniature for a real Windows machine (not run by ctest): accepts a
+# telnet caller and hands the door the socket through DOOR32.SYS.
+add_executable(bbs_launcher platform/win32/bbs_launcher.cpp)
+target_include_directories(bbs_launcher PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(bbs_launcher PRIVATE ws2_32 project_warnings)
