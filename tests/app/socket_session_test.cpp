@@ -376,4 +376,103 @@ TEST_F(SocketSessionTest, TimeLeftBelowNothingEndsCleanlyAndThousandsAreHeldAtTh
   }
 }
 
+// Every command line of the README's BBS-package section, with the drop file
+// named in DOOR.CFG instead of by /DROP=: the caller sees the title and reaches
+// the menu, hangs up, and the door ends, the drop file as the package wants it.
+TEST_F(SocketSessionTest, EveryBbsPackageLineOfTheReadmeServesTheCaller) {
+  enum class Way { Stdio, Pair, Tcp, Unix };
+  struct Case {
+    const char* line;
+    Way way;
+    std::string drop;  // "door.sys" (the sample, COM2:) or "door32.sys" of lines 1, 2, 4 and 9:
+    const char* type;
+    const char* handle;
+    const char* bbs;
+    const char* timeLeft;
+    std::vector<std::string> args;  // "$n" is the inherited descriptor, "$port" and "$path" the listener
+  };
+  const Case cases[] = {
+      {"Synchronet Standard I/O", Way::Stdio, "door32.sys", "0", "-1", "Synchronet BBS 3.20a", "60", {"/FD"}},
+      {"Synchronet Socket I/O", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/SOCKET=$n"}},
+      {"Synchronet Socket I/O, /SOCKET alone", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/SOCKET"}},
+      {"Mystic", Way::Stdio, "door32.sys", "2", "0", "Mystic BBS 1.12 A48", "60", {"/FD"}},
+      {"ENiGMA io: stdio", Way::Stdio, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/FD"}},
+      {"ENiGMA io: socket", Way::Tcp, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/CONNECT=127.0.0.1:$port"}},
+      {"WWIV stdio", Way::Stdio, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/FD"}},
+      {"WWIV socket handle", Way::Pair, "door32.sys", "0", "$n", "WWIV 5.8.0", "3600", {"/SOCKET=$n", "/TELNET"}},
+      {"WWIV sock_port", Way::Tcp, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/CONNECT=127.0.0.1:$port"}},
+      {"WWIV sock_unix", Way::Unix, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/CONNECT=$path"}},
+      {"Magicka stdio", Way::Stdio, "door.sys", "", "", "", "", {"/FD"}},
+      {"Magicka socket mode", Way::Pair, "door.sys", "", "", "", "", {"/SOCKET=$n", "/TELNET"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int doorEnd = -1;
+    int testEnd = -1;
+    std::unique_ptr<testsupport::Listener> listener;
+    std::unique_ptr<PtyTerminal> stdioLine;
+    const std::string path = dir_.File("node1.sock");
+    switch (c.way) {
+      case Way::Stdio:
+        stdioLine = std::make_unique<PtyTerminal>();
+        stdioLine->ActAsCaller();
+        break;
+      case Way::Pair: {
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        testEnd = pair[0];
+        ::fcntl(testEnd, F_SETFD, FD_CLOEXEC);
+        doorEnd = pair[1];
+        break;
+      }
+      case Way::Tcp:
+        listener = std::make_unique<testsupport::Listener>();
+        break;
+      case Way::Unix:
+        std::filesystem::remove(path);
+        listener = std::make_unique<testsupport::Listener>(path);
+        break;
+    }
+    std::vector<std::string> args = {"DOOR.CFG"};
+    for (std::string arg : c.args) {
+      for (const auto& [name, value] :
+           {std::pair<std::string, std::string>{"$n", std::to_string(doorEnd)},
+            {"$port", listener != nullptr ? std::to_string(listener->port()) : ""}, {"$path", path}}) {
+        if (std::size_t at = arg.find(name); at != std::string::npos) arg.replace(at, name.size(), value);
+      }
+      args.push_back(arg);
+    }
+    const std::string handle = std::string(c.handle) == "$n" ? std::to_string(doorEnd) : c.handle;
+    const std::string bytes = c.drop == "door.sys" ? FixtureDoorSys() : Door32Sys(c.type, handle, c.timeLeft, c.bbs);
+    Install(c.drop, bytes);
+    std::unique_ptr<PtyProcess> door = Start(args, stdioLine.get());
+    if (doorEnd >= 0) ::close(doorEnd);
+    if (listener != nullptr) testEnd = testsupport::AcceptWithin(listener->fd(), kWaitMs);
+    const auto reachMenu = [&](auto& caller) {
+      ASSERT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs)) << "no title";
+      caller.Send("\r");
+      ASSERT_TRUE(WaitForMenu(caller)) << "no menu";
+    };
+    std::chrono::steady_clock::time_point gone;
+    if (stdioLine != nullptr) {
+      reachMenu(*stdioLine);
+      gone = std::chrono::steady_clock::now();
+      stdioLine->Close();
+    } else {
+      ASSERT_GE(testEnd, 0) << "the door never connected back";
+      StreamCaller caller(testEnd);
+      caller.SetPartner(&door->terminal());
+      reachMenu(caller);
+      gone = std::chrono::steady_clock::now();
+      caller.Close();
+    }
+    ExpectEndsSoonAfter(*door, gone);
+    if (c.drop == "door.sys") {
+      EXPECT_TRUE(DoorSysWrittenBack());
+    } else {
+      EXPECT_EQ(dir_.Read(c.drop), bytes);
+    }
+  }
+}
+
 }  // namespace
