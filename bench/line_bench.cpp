@@ -1,6 +1,7 @@
 // Measures the door on a real pseudo-terminal line: the CPU a door uses while
-// it idles in InputField at a prompt, and the time from a key written into the
-// pty master to its echo read back. A plain program printing its figures:
+// it idles in InputField at a prompt, how often it wakes there (its voluntary
+// context switches), and the time from a key written into the pty master to its
+// echo read back. A plain program printing its figures:
 //   line_bench [--idle-seconds N] [--echo-samples N] [--serial]
 // --serial drives the pty's slave through the serial backend; the default is
 // the handed-over backend with the slave as standard input and output.
@@ -48,6 +49,7 @@ struct Options {
 struct IdleReport {
   double cpuSeconds = 0;
   double wallSeconds = 0;
+  long wakeUps = 0;  // voluntary context switches: each is one sleep ended
   int exitCode = 0;  // 0: InputField returned normally
 };
 
@@ -56,6 +58,12 @@ double CpuSeconds() {
   ::getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long VoluntarySwitches() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
 }
 
 void WriteAllTo(int fd, const void* data, std::size_t length) {
@@ -115,8 +123,11 @@ void WriteAllTo(int fd, const void* data, std::size_t length) {
   IdleReport report;
   try {
     double cpu0 = CpuSeconds();
+    long switches0 = VoluntarySwitches();
     auto wall0 = Clock::now();
     lintrove::InputField(door, 0, 0, 15, 0, 0, "Your answer: ", 11, 0, 0, 0, 1);
+    // The ENTER that ended the wait counts as one wake-up too.
+    report.wakeUps = VoluntarySwitches() - switches0;
     report.cpuSeconds = CpuSeconds() - cpu0;
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
     WriteAllTo(reportFd, &report, sizeof report);
@@ -209,6 +220,8 @@ int main(int argc, char** argv) {
   double percent = 100.0 * report.cpuSeconds / report.wallSeconds;
   std::printf("idle in InputField: %.3f s CPU over %.1f s = %.4f%% of one core (goal < 0.5%%)\n", report.cpuSeconds,
               report.wallSeconds, percent);
+  std::printf("idle wake-ups: %ld voluntary context switches over %.1f s = %.2f a second (goal <= 2)\n",
+              report.wakeUps, report.wallSeconds, static_cast<double>(report.wakeUps) / report.wallSeconds);
 
   // (2) Echo latency: one key at a time, timed from the write to its echo.
   seen.clear();

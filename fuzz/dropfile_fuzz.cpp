@@ -1,37 +1,41 @@
-// libFuzzer target for the drop-file readers and writers. The input is framed as
+// libFuzzer target for the drop-file readers and writers, over the kit's own
+// table of formats. The input is framed as
 //   byte 0      which format (its value modulo the number of formats)
 //   bytes 1-2   length of the side file (little-endian, modulo 1024): the
 //               PCBOARD.SYS beside USERS.SYS, or the DOOR.SYS beside USERINFO.DAT
 //   bytes 3-4   length of the PCBoard user file (little-endian, modulo 8192)
 //   then the side file, the user file, and the drop file itself (the rest).
-// Each run writes the files into one temporary directory, runs the format's
-// reader on a door over the fake platform, then renders what the writer would
-// write. Ending the session, a DoorFault and a FileError are the expected ways
-// out; anything else, a crash or a sanitizer report is a finding.
+// Each run writes the files into one temporary directory (in memory where
+// /dev/shm exists, as the writers flush what they write), runs the format's
+// reader on a door over the fake platform, then its writer. Ending the
+// session, a DoorFault and a FileError are the expected ways out; anything
+// else, a crash or a sanitizer report is a finding.
+// With VELMORATHANE_FUZZ_FORMAT_FOR=NAME in the environment the target prints
+// the byte 0 that chooses the format of a file so named, and exits: the seeds
+// are framed with it.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <span>
 #include <string>
 
 #include "doorkit/door.h"
-#include "doorkit/dropfile/drop_file_formats.h"
+#include "doorkit/dropfile/drop_files.h"
 #include "doorkit/session_over.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/files.h"
 
 namespace {
 
-namespace df = lintrove::dropfile;
-
 // One directory for the whole process, removed when it exits.
 class FuzzDirectory {
  public:
-  FuzzDirectory()
-      : path_(std::filesystem::temp_directory_path() / ("velmorathane-fuzz-" + std::to_string(::getpid()))) {
+  FuzzDirectory() : path_(Base() / ("velmorathane-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
   }
   ~FuzzDirectory() {
@@ -41,6 +45,12 @@ class FuzzDirectory {
   std::string path() const { return path_.string(); }
 
  private:
+  static std::filesystem::path Base() {
+    std::error_code ignored;
+    if (std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
   std::filesystem::path path_;
 };
 
@@ -57,39 +67,7 @@ std::string Write(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-struct Format {
-  const char* name;
-  void (*read)(lintrove::Door&, const std::string&);
-  void (*render)(lintrove::Door&);
-};
-
-void RenderPcboard(lintrove::Door& door) {
-  door.session.minutesLeft = door.session.minutesLeftAtStart;
-  df::UpdatedUserRecord(door.session);
-  df::UpdatedPcboardSys(door.session);
-  if (door.session.dropFileKind == lintrove::DropFileKind::UsersSys) {
-    df::UpdatedUsersSys(door.session, door.platform.clock.Now());
-  }
-}
-
-template <std::string (*kRender)(const lintrove::DoorSession&)>
-void RenderLines(lintrove::Door& door) {
-  kRender(door.session);
-}
-
-void RenderNothing(lintrove::Door&) {}
-
-const Format kFormats[] = {
-    {"CALLINFO.BBS", df::ReadCallinfoBbs, RenderLines<df::RenderCallinfoBbs>},
-    {"DOOR.SYS", df::ReadDoorSys, RenderLines<df::RenderDoorSys>},
-    {"DORINFO1.DEF", df::ReadDorinfoDef, RenderLines<df::RenderDorinfoDef>},
-    {"SFDOORS.DAT", df::ReadSfdoorsDat, RenderLines<df::RenderSfdoorsDat>},
-    {"USERINFO.DAT", df::ReadUserinfoDat, RenderLines<df::RenderUserinfoDat>},
-    {"GTUSER.BBS", df::ReadGtuserBbs, RenderNothing},
-    {"TRIBBS.SYS", df::ReadTribbsSys, RenderLines<df::RenderTribbsSys>},
-    {"PCBOARD.SYS", df::ReadPcboardSys, RenderPcboard},
-    {"USERS.SYS", df::ReadUsersSys, RenderPcboard},
-};
+const std::span<const lintrove::dropfile::Format> kFormats = lintrove::dropfile::Formats();
 
 std::size_t Take(const std::uint8_t*& data, std::size_t& size, std::size_t count) {
   count = count < size ? count : size;
@@ -100,9 +78,21 @@ std::size_t Take(const std::uint8_t*& data, std::size_t& size, std::size_t count
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* name = std::getenv("VELMORATHANE_FUZZ_FORMAT_FOR");
+  if (name == nullptr) return 0;
+  for (std::size_t i = 0; i < kFormats.size(); ++i) {
+    if (kFormats[i].matches(name)) {
+      std::printf("%zu\n", i);
+      std::exit(0);
+    }
+  }
+  std::exit(1);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  const Format& format = kFormats[data[0] % std::size(kFormats)];
+  const lintrove::dropfile::Format& format = kFormats[data[0] % kFormats.size()];
   std::size_t sideLength = (data[1] | (data[2] << 8)) % 1024;
   std::size_t userLength = (data[3] | (data[4] << 8)) % 8192;
   Take(data, size, 5);
@@ -116,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string pcboardDat;
   for (int line = 1; line <= 78; ++line) pcboardDat += (line == 29 ? usersPath : line == 78 ? "-1" : "") + "\r\n";
   Write("PCBOARD.DAT", pcboardDat);
-  std::string name = format.name;
+  std::string name = format.fileName;
   if (name == "USERS.SYS") Write("PCBOARD.SYS", side);
   if (name == "USERINFO.DAT") Write("DOOR.SYS", side);
   std::string path = Write(name, dropFile);
@@ -126,7 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   door.session.dropFilePath = path;
   try {
     format.read(door, path);
-    format.render(door);
+    door.session.dropFileKind = format.kind;
+    door.session.minutesLeft = door.session.minutesLeftAtStart;
+    if (format.write != nullptr) format.write(door);
   } catch (const lintrove::SessionOver&) {
   } catch (const lintrove::DoorFault&) {
   } catch (const platform::FileError&) {

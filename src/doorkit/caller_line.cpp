@@ -162,6 +162,13 @@ void OpenCallerLine(Door& door, const platform::LineChoice& choice) {
   door.serial.lineHow = choice.how;
   if (choice.request.kind == platform::LineKind::SerialPort) {
     SerialOpen(door, session.comPort, session.irqNumber, 0, 0, 0, 3, 0);
+    // Without the line there is no caller to serve: the sysop is told which
+    // device failed and why, here and in the error log.
+    if (session.comPort != 0 && !door.serial.open) {
+      std::string reason = door.platform.line.OpenFailure();
+      if (reason.empty()) reason = "serial port " + std::to_string(session.comPort) + " cannot be opened";
+      ReportErrorAndAbort(door, kDeviceUnavailable, kLineLocation, reason);
+    }
     return;
   }
   door.serial.handedOverLine = choice.request;

@@ -15,22 +15,36 @@ constexpr std::int16_t kPromptRow = 23;
 
 void ClearPromptRow(Door& door) { ClearToEndOfLine(door, kPromptRow, 1, 0); }
 
-}  // namespace
+// What sets the two continue prompts apart; the rest of their way is shared.
+struct ContinuePrompt {
+  // The prompt row is wiped first for an ANSI caller (PressEnter), or whenever
+  // the cursor is not already on it (PressEnterOrExit).
+  bool clearOnlyForAnsi;
+  std::string_view ansiText;  // at row 23, column 1, centred, with colour codes
+  std::string plainText;      // where the cursor stands, on a new line
+  std::int16_t plainLineEnd;
+  // The InputField that waits for the answer.
+  std::int16_t maxLength;
+  std::int16_t echoForeground;
+  std::int16_t autoReturn;
+  std::int16_t echo;
+};
 
-void PressEnter(Door& door) {
+void AskToContinue(Door& door, const ContinuePrompt& prompt) {
   DoorSession& s = door.session;
-  if (s.cursorRow == kPromptRow) NewLines(door, 1);
-  std::int16_t savedRow = s.cursorRow;
-  std::int16_t savedCol = s.cursorCol;
+  const bool onPromptRow = s.cursorRow == kPromptRow;
+  if (onPromptRow) NewLines(door, 1);
+  if (prompt.clearOnlyForAnsi ? s.ansiMode == kTrue : !onPromptRow) ClearPromptRow(door);
+  const std::int16_t savedRow = s.cursorRow;
+  const std::int16_t savedCol = s.cursorCol;
   if (s.ansiMode == kTrue) {
-    ClearPromptRow(door);
-    DisplayText(door, std::string_view(" Press (%}ENTER}) to Continue "), 12, 0, 0, 0, kPromptRow, 1, 0, 1, 0, 1);
+    DisplayText(door, prompt.ansiText, 12, 0, 0, 0, kPromptRow, 1, 0, 1, 0, 1);
   } else {
     if (s.cursorRow < kPromptRow) NewLines(door, 1);
-    DisplayText(door, std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    DisplayText(door, prompt.plainText, 15, 0, 0, 0, 0, 0, prompt.plainLineEnd, 0, 0, 0);
   }
   s.noNewlineAfterInput = 1;
-  InputField(door, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  InputField(door, prompt.maxLength, 0, prompt.echoForeground, 0, prompt.autoReturn, "", 11, 0, 0, 0, prompt.echo);
   if (s.ansiMode == kTrue) {
     ClearPromptRow(door);
     s.cursorRow = savedRow;
@@ -38,29 +52,16 @@ void PressEnter(Door& door) {
   }
 }
 
+}  // namespace
+
+void PressEnter(Door& door) {
+  AskToContinue(door, {true, " Press (%}ENTER}) to Continue ", std::string(27, ' ') + " Press (ENTER) to Continue ",
+                       0, 80, 0, 0, 0});
+}
+
 void PressEnterOrExit(Door& door) {
-  DoorSession& s = door.session;
-  if (s.cursorRow == kPromptRow) {
-    NewLines(door, 1);
-  } else {
-    ClearPromptRow(door);
-  }
-  std::int16_t savedRow = s.cursorRow;
-  std::int16_t savedCol = s.cursorCol;
-  if (s.ansiMode == kTrue) {
-    DisplayText(door, std::string_view(" Press (%}ENTER}) to Continue or (%}E}) to Exit "), 12, 0, 0, 0, kPromptRow, 1,
-                0, 1, 0, 1);
-  } else {
-    if (s.cursorRow < kPromptRow) NewLines(door, 1);
-    DisplayText(door, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-  }
-  s.noNewlineAfterInput = 1;
-  InputField(door, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
-  if (s.ansiMode == kTrue) {
-    ClearPromptRow(door);
-    s.cursorRow = savedRow;
-    s.cursorCol = savedCol;
-  }
+  AskToContinue(door, {false, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                       std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 1, 1, 10, 1, 1});
 }
 
 void ClearToEndOfLine(Door& door, std::int16_t row, std::int16_t column, std::int16_t background) {

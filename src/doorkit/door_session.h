@@ -74,6 +74,9 @@ struct DoorSession {
   std::int32_t logonSecond = 0;
   std::int16_t logonMinute = 0;
   std::int16_t doorStartMinute = 0;
+  // The monotonic clock's milliseconds at the door's start; -1 when not taken
+  // (then only the wall clock counts).
+  std::int64_t doorStartMs = -1;
   std::int16_t nowMinute = 0;
   std::int16_t minutesInDoor = 0;
   std::int32_t lastActivity = 0;     // second of the day

@@ -72,6 +72,7 @@ void SetFixedValues(Door& door) {
   session.escChar = "\x1b";
   session.spaceChar = " ";
   session.doorStartMinute = static_cast<std::int16_t>(now.hour * 60 + now.minute);
+  session.doorStartMs = door.platform.clock.MonotonicMs();
   session.lastActivity = platform::SecondsOfDay(now);
   session.cursorRow = 1;
   session.cursorCol = 1;

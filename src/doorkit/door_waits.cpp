@@ -27,13 +27,13 @@ void WaitSecondsOrKey(Door& door, int seconds) {
     if (p.waiter.TerminationRequested()) return;
     const std::int64_t left = end - p.clock.MonotonicMs();
     if (left <= 0) return;
-    const int slice = static_cast<int>(std::min<std::int64_t>(left, kKeyCheckMs));
     // Characters from the caller do not end this wait; while some are waiting
-    // WaitForInput would return at once, so the slice is slept instead.
+    // WaitForInput would return at once, so the keyboard is looked at once a
+    // tick in between short sleeps instead.
     if (p.line.IsOpen() && p.line.CharsWaiting()) {
-      p.waiter.Sleep(slice);
+      p.waiter.Sleep(static_cast<int>(std::min<std::int64_t>(left, kKeyCheckMs)));
     } else {
-      p.waiter.WaitForInput(slice);
+      p.waiter.WaitForInput(static_cast<int>(left));
     }
   }
 }

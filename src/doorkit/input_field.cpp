@@ -17,17 +17,13 @@ namespace lintrove {
 namespace {
 
 constexpr std::size_t kMaxWrappedLines = 20;
-constexpr int kLongestWaitMs = 100;
+// Idle seconds at which the line's settings are applied again, each window
+// lasting five seconds.
+constexpr std::int32_t kLineRefreshIdleSeconds[] = {50, 110};
+constexpr std::int32_t kLineRefreshWindowSeconds = 5;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr std::int16_t kEscapeCode = 27;
-
-bool IsSysopKeyCode(std::int16_t code) {
-  using namespace sysop_key;
-  static constexpr std::int16_t kCodes[] = {kUp, kDown, kLeft, kRight, kHome, kF3,   kF4,
-                                            kF5, kF7,   kF8,  kF9,    kF10,  kAltX, kAltN};
-  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
-}
 
 // The lines word wrap moved out of the edited text during one call.
 struct WrappedLines {
@@ -40,17 +36,32 @@ struct WrappedLines {
   }
 };
 
-// How long the loop may wait for input: at most 100 ms, and never past the next
-// :00 or :30 of the clock (the status refresh) or the call's own time-out.
+// Milliseconds from now until the given second of the day begins; zero or
+// less once it has begun.
+std::int64_t MsUntilSecond(const platform::LocalTime& now, std::int64_t second) {
+  return (second - platform::SecondsOfDay(now)) * 1000 - now.millisecond;
+}
+
+// How long the loop may wait for input: until the next thing that is due
+// without any input, so an idle prompt sleeps through. That is the next :00 or
+// :30 of the clock (the status refresh, which also recounts the time left),
+// the call's own time-out, the inactivity limit and, on a remote line, the
+// start of each idle window's line refresh. Keys, the carrier and signals
+// wake the waiter themselves.
 int WaitLimitMs(Door& door, std::int32_t entrySecond, std::int32_t timeoutSeconds) {
+  const DoorSession& s = door.session;
   const platform::LocalTime now = door.platform.clock.Now();
   const std::int64_t msIntoHalfMinute = (now.second * 1000 + now.millisecond) % 30000;
-  std::int64_t limit = std::min<std::int64_t>(kLongestWaitMs, 30000 - msIntoHalfMinute);
-  if (timeoutSeconds != 0) {
-    // The time-out is reached when the second of the day passes entry + |timeout|.
-    const std::int64_t dueSecond = std::int64_t{entrySecond} + std::llabs(timeoutSeconds) + 1;
-    const std::int64_t msToDue = (dueSecond - platform::SecondsOfDay(now)) * 1000 - now.millisecond;
-    if (msToDue > 0) limit = std::min(limit, msToDue);
+  std::int64_t limit = 30000 - msIntoHalfMinute;
+  const auto dueAt = [&](std::int64_t second) {
+    const std::int64_t ms = MsUntilSecond(now, second);
+    if (ms > 0) limit = std::min(limit, ms);
+  };
+  // Each limit is passed when the second of the day exceeds its start + length.
+  if (timeoutSeconds != 0) dueAt(std::int64_t{entrySecond} + std::llabs(timeoutSeconds) + 1);
+  dueAt(std::int64_t{s.lastActivity} + s.keyboardTimeout + 1);
+  if (s.localMode == 0) {
+    for (const std::int64_t windowStart : kLineRefreshIdleSeconds) dueAt(s.lastActivity + windowStart);
   }
   return static_cast<int>(std::max<std::int64_t>(limit, 1));
 }
@@ -166,6 +177,8 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       if (!refreshed) {
         UpdateStatusLine(door);
         refreshed = true;
+        // The refresh recounted the time left: the watchdog looks at it now.
+        continue;
       }
     } else {
       refreshed = false;
@@ -273,12 +286,12 @@ void CheckTimeLimits(Door& door, std::int32_t& lastActivity) {
   }
 
   door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
-  const bool firstWindow = idle >= 50 && idle <= 55;
-  const bool secondWindow = idle >= 110 && idle <= 115;
-  if (s.localMode == 0 && (firstWindow || secondWindow)) {
+  if (s.localMode != 0) return;
+  for (const std::int32_t windowIdle : kLineRefreshIdleSeconds) {
+    if (idle < windowIdle || idle > windowIdle + kLineRefreshWindowSeconds) continue;
     // Once per window: the refresh does not drop the caller, so repeating it
     // on every pass would only keep re-applying the same settings.
-    const std::int32_t windowStart = lastActivity + (firstWindow ? 50 : 110);
+    const std::int32_t windowStart = lastActivity + windowIdle;
     if (door.serial.refreshedWindow != windowStart) {
       door.serial.refreshedWindow = windowStart;
       RefreshLine(door);

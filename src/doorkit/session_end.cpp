@@ -40,7 +40,7 @@ void Attempt(Step&& step) {
   }
 }
 
-void ShowErrorScreen(Door& door, const std::string& text) {
+void ShowErrorScreen(Door& door, const std::string& text, const std::string& detail) {
   platform::LocalConsole& console = door.platform.console;
   console.SetAttribute(0x07);
   console.ClearAll();
@@ -51,6 +51,11 @@ void ShowErrorScreen(Door& door, const std::string& text) {
   console.Write(text);
   console.SetAttribute(static_cast<std::uint8_t>(ScreenAttribute(15, 0)));
   console.Write("  Aborting.......");
+  console.LineEnd();
+  if (detail.empty()) return;
+  console.SetCursor(22, 20);
+  console.SetAttribute(static_cast<std::uint8_t>(ScreenAttribute(15, 0)));
+  console.Write(detail);
   console.LineEnd();
 }
 
@@ -110,10 +115,11 @@ int FarewellPad(std::size_t plainLength) {
   return static_cast<int>(RoundHalfEven((80.0 - static_cast<double>(measured)) / 2.0));
 }
 
-std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when) {
+std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when,
+                         const std::string& detail) {
   return "Lintrove: ERROR # " + NumberText(std::int64_t{errorNumber}) + " " + " in Line" +
          NumberText(std::int64_t{location}) + " " + " ON " + platform::DateText(when) + " AT " +
-         platform::TimeText(when) + "\r\n";
+         platform::TimeText(when) + (detail.empty() ? "" : ": " + detail) + "\r\n";
 }
 
 void EndSession(Door& door, const std::string& mode) {
@@ -128,13 +134,17 @@ void EndSession(Door& door, const std::string& mode) {
 }
 
 void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location) {
+  ReportErrorAndAbort(door, errorNumber, location, std::string());
+}
+
+void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location, const std::string& detail) {
   const std::string text = ErrorText(errorNumber);
-  Attempt([&] { ShowErrorScreen(door, text); });
+  Attempt([&] { ShowErrorScreen(door, text, detail); });
   Attempt([&] { WaitSecondsOrKey(door, 2); });
   // When the log cannot be written the run still ends: there is nowhere else
   // to report it than the screen that already shows the error.
   Attempt([&] {
-    const std::string line = ErrorLogLine(errorNumber, location, door.platform.clock.Now());
+    const std::string line = ErrorLogLine(errorNumber, location, door.platform.clock.Now(), detail);
     platform::AppendFile(platform::ResolveFileName(kErrorLogName), line);
   });
   Attempt([&] { CloseLine(door); });

@@ -17,6 +17,10 @@ namespace lintrove {
 [[noreturn]] void EndSession(Door& door, const std::string& mode);
 // Exit status non-zero.
 [[noreturn]] void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location);
+// The same with what failed and why ("/dev/ttyS0: No such file or directory"),
+// shown under the error text and added to the log line.
+[[noreturn]] void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location,
+                                      const std::string& detail);
 
 // A module's error trap: turns the exception in flight (FileError, DoorFault,
 // bad_alloc, ...) into the error table's number and reports it at location.
@@ -24,9 +28,11 @@ namespace lintrove {
 [[noreturn]] void ReportCurrentException(Door& door, std::int16_t location);
 
 // The error log, in the current directory, and its one line per fatal error:
-// "Lintrove: ERROR #  53  in Line 0  ON 12-23-2026 AT 10:15:00" + CR LF.
+// "Lintrove: ERROR #  53  in Line 0  ON 12-23-2026 AT 10:15:00" + CR LF; a
+// detail follows the time after ": ".
 inline constexpr const char* kErrorLogName = "LNTROV.ERR";
-std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when);
+std::string ErrorLogLine(std::int16_t errorNumber, std::int16_t location, const platform::LocalTime& when,
+                         const std::string& detail = {});
 
 // The farewell lines' padding without ANSI: half of 80 minus the plain length
 // (cut to 78), rounded to the nearest whole number, halves to the even one.

@@ -9,29 +9,38 @@
 #include <string>
 
 #include "doorkit/door.h"
+#include "platform/keyboard.h"
 
 namespace lintrove {
 
 // 80 x 25 cells: the character in the low byte, the attribute in the high byte.
 using ScreenBuffer = std::array<std::uint16_t, 2000>;
 
-// The key codes (KeyCode of NUL + scan code) the sysop console acts on.
+// The key code (KeyCode of NUL + scan code) of an extended key.
+constexpr std::int16_t ExtendedKeyCode(char scanCode) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(scanCode) << 8);
+}
+
+// The key codes the sysop console acts on, made from the platform's scan codes.
 namespace sysop_key {
-constexpr std::int16_t kUp = 0x4800;
-constexpr std::int16_t kDown = 0x5000;
-constexpr std::int16_t kLeft = 0x4B00;
-constexpr std::int16_t kRight = 0x4D00;
-constexpr std::int16_t kHome = 0x4700;
-constexpr std::int16_t kF3 = 0x3D00;
-constexpr std::int16_t kF4 = 0x3E00;
-constexpr std::int16_t kF5 = 0x3F00;
-constexpr std::int16_t kF7 = 0x4100;
-constexpr std::int16_t kF8 = 0x4200;
-constexpr std::int16_t kF9 = 0x4300;
-constexpr std::int16_t kF10 = 0x4400;
-constexpr std::int16_t kAltX = 0x2D00;
-constexpr std::int16_t kAltN = 0x3100;
+constexpr std::int16_t kUp = ExtendedKeyCode(platform::scan::kUp);
+constexpr std::int16_t kDown = ExtendedKeyCode(platform::scan::kDown);
+constexpr std::int16_t kLeft = ExtendedKeyCode(platform::scan::kLeft);
+constexpr std::int16_t kRight = ExtendedKeyCode(platform::scan::kRight);
+constexpr std::int16_t kHome = ExtendedKeyCode(platform::scan::kHome);
+constexpr std::int16_t kF3 = ExtendedKeyCode(platform::scan::kF3);
+constexpr std::int16_t kF4 = ExtendedKeyCode(platform::scan::kF4);
+constexpr std::int16_t kF5 = ExtendedKeyCode(platform::scan::kF5);
+constexpr std::int16_t kF7 = ExtendedKeyCode(platform::scan::kF7);
+constexpr std::int16_t kF8 = ExtendedKeyCode(platform::scan::kF8);
+constexpr std::int16_t kF9 = ExtendedKeyCode(platform::scan::kF9);
+constexpr std::int16_t kF10 = ExtendedKeyCode(platform::scan::kF10);
+constexpr std::int16_t kAltX = ExtendedKeyCode(platform::scan::kAltX);
+constexpr std::int16_t kAltN = ExtendedKeyCode(platform::scan::kAltN);
 }  // namespace sysop_key
+
+// Whether a key code is one of the sysop's keys (platform::scan::kSysopKeys).
+bool IsSysopKeyCode(std::int16_t code);
 
 // The PC text attribute of a colour pair: background * 16 + foreground.
 constexpr std::uint8_t TextAttribute(int foreground, int background) {

@@ -1,6 +1,7 @@
 // The sysop's function keys, handed over by InputField's local-key step, and
 // the F9 switch of the local display.
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "doorkit/display_text.h"
@@ -43,6 +44,12 @@ void SetSysopNext(Door& door, const char* mark) {
 }
 
 }  // namespace
+
+bool IsSysopKeyCode(std::int16_t code) {
+  const auto& keys = platform::scan::kSysopKeys;
+  return std::any_of(std::begin(keys), std::end(keys),
+                     [code](char scanCode) { return ExtendedKeyCode(scanCode) == code; });
+}
 
 void HandleSysopKey(Door& door, std::int16_t keyCode) {
   DoorSession& s = door.session;

@@ -7,13 +7,12 @@
 #include "doorkit/display_text.h"
 #include "doorkit/text_utils.h"
 #include "game/data_file.h"
+#include "game/play_screen.h"
 
 namespace velmorathane {
 namespace {
 
-constexpr std::int16_t kLightMagenta = 13;
-constexpr std::int16_t kYellow = 14;
-constexpr std::int16_t kBlack = 0;
+using namespace colour;
 
 constexpr int kFirstRow = 4;
 constexpr int kLastRow = 21;
@@ -22,11 +21,6 @@ constexpr int kLinesPerPage = kLastRow - kFirstRow + 1;
 // Characters 45-51 of a line: the gold field.
 constexpr std::size_t kGoldColumn = 44;
 constexpr std::size_t kGoldWidth = 7;
-
-void Put(Game& game, std::string_view text, std::int16_t foreground, int row, int column) {
-  lintrove::DisplayText(game.door, text, foreground, kBlack, 0, 0, static_cast<std::int16_t>(row),
-                        static_cast<std::int16_t>(column), 1, 0, 0, 0);
-}
 
 double GoldKey(const std::string& line) {
   if (line.size() <= kGoldColumn) return 0.0;
@@ -60,9 +54,9 @@ void CollectHighScores(Game& game) {
   if (s.haveScores == "Y") SortByGold(game);
 
   if (s.collectingForBulletins != "Y" && s.haveScores == "N") {
-    Put(game, "No player scores have been recorded.", kLightMagenta, 22, 23);
+    WriteAt(game, "No player scores have been recorded.", 22, 23, kLightMagenta, kBlack);
     lintrove::WaitSeconds(game.door, 3);
-    Put(game, std::string(36, ' '), kLightMagenta, 22, 23);
+    WriteAt(game, std::string(36, ' '), 22, 23, kLightMagenta, kBlack);
   }
 }
 
@@ -97,12 +91,12 @@ void SortByGold(Game& game) { SortByGold(game.state.highScoreLines, game.state.h
 void ShowHighScores(Game& game) {
   GameState& s = game.state;
   lintrove::ClearScreen(game.door);
-  Put(game, "H i g h   S c o r e s", kLightMagenta, 1, 29);
-  Put(game, "Name", kYellow, 3, 3);
-  Put(game, "Level", kYellow, 3, 35);
-  Put(game, "Gold", kYellow, 3, 47);
-  Put(game, "Exp.", kYellow, 3, 57);
-  Put(game, "Last Played", kYellow, 3, 67);
+  WriteAt(game, "H i g h   S c o r e s", 1, 29, kLightMagenta, kBlack);
+  WriteAt(game, "Name", 3, 3, kYellow, kBlack);
+  WriteAt(game, "Level", 3, 35, kYellow, kBlack);
+  WriteAt(game, "Gold", 3, 47, kYellow, kBlack);
+  WriteAt(game, "Exp.", 3, 57, kYellow, kBlack);
+  WriteAt(game, "Last Played", 3, 67, kYellow, kBlack);
 
   int onPage = 0;
   bool severalPages = false;
@@ -113,11 +107,13 @@ void ShowHighScores(Game& game) {
       onPage = 0;
       severalPages = true;
     }
-    Put(game, s.highScoreLines[static_cast<std::size_t>(i)], kLightMagenta, kFirstRow + onPage, 3);
+    WriteAt(game, s.highScoreLines[static_cast<std::size_t>(i)], kFirstRow + onPage, 3, kLightMagenta, kBlack);
     ++onPage;
   }
   if (severalPages) {
-    for (int row = kFirstRow + onPage; row <= kLastRow; ++row) Put(game, std::string(74, ' '), kLightMagenta, row, 3);
+    for (int row = kFirstRow + onPage; row <= kLastRow; ++row) {
+      WriteAt(game, std::string(74, ' '), row, 3, kLightMagenta, kBlack);
+    }
   }
   lintrove::PressEnter(game.door);
 }

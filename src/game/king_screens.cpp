@@ -18,21 +18,11 @@
 namespace velmorathane {
 namespace {
 
-constexpr std::int16_t kRed = 4;
-constexpr std::int16_t kGrey = 7;
-constexpr std::int16_t kLightMagenta = 13;
-constexpr std::int16_t kYellow = 14;
-constexpr std::int16_t kBlack = 0;
+using namespace colour;
 
 constexpr int kListFirstRow = 8;
 constexpr int kListLastRow = 21;
 constexpr int kEntriesPerPage = kListLastRow - kListFirstRow + 1;
-
-// One line of text with blink, beep and centring off and a new line after it.
-void Put(Game& game, std::string_view text, std::int16_t foreground, std::int16_t background, int row, int column) {
-  lintrove::DisplayText(game.door, text, foreground, background, 0, 0, static_cast<std::int16_t>(row),
-                        static_cast<std::int16_t>(column), 1, 0, 0, 0);
-}
 
 std::string PlainAmount(float value) { return lintrove::Trim(lintrove::NumberText(static_cast<double>(value))); }
 
@@ -42,11 +32,13 @@ void ShowWizardMessage(Game& game, const std::array<std::string_view, 6>& lines,
                        const std::string& experience) {
   lintrove::ClearScreen(game.door);
   DrawWizard(game);
-  for (std::size_t i = 0; i < lines.size(); ++i) Put(game, lines[i], kYellow, kGrey, 7 + static_cast<int>(i), 32);
-  Put(game, "Gold Pieces:", kRed, kGrey, 14, 41);
-  Put(game, gold, kYellow, kGrey, 14, 54);
-  Put(game, "Experience.:", kRed, kGrey, 15, 41);
-  Put(game, experience, kYellow, kGrey, 15, 54);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    WriteAt(game, lines[i], 7 + static_cast<int>(i), 32, kYellow, kGrey);
+  }
+  WriteAt(game, "Gold Pieces:", 14, 41, kRed, kGrey);
+  WriteAt(game, gold, 14, 54, kYellow, kGrey);
+  WriteAt(game, "Experience.:", 15, 41, kRed, kGrey);
+  WriteAt(game, experience, 15, 54, kYellow, kGrey);
   lintrove::PressEnter(game.door);
 }
 
@@ -107,18 +99,18 @@ bool ShowKingsList(Game& game) {
   LoadKingsList(game);
   if (s.kingListCount == 0) {
     s.kingListEmpty = "Y";
-    Put(game, "Nobody has ever been crowned King.  Will you be the first?", kLightMagenta, kBlack, 22, 12);
+    WriteAt(game, "Nobody has ever been crowned King.  Will you be the first?", 22, 12, kLightMagenta, kBlack);
     Pause(game, 3);
-    Put(game, std::string(58, ' '), kLightMagenta, kBlack, 22, 12);
+    WriteAt(game, std::string(58, ' '), 22, 12, kLightMagenta, kBlack);
     return true;
   }
 
   lintrove::ClearScreen(game.door);
   DrawKingsListHeader(game);
   if (s.kingExists == "N") {
-    Put(game, "The sysop has reset the scores.", kYellow, kGrey, 3, 31);
+    WriteAt(game, "The sysop has reset the scores.", 3, 31, kYellow, kGrey);
   } else {
-    Put(game, lintrove::Trim(s.kingName), kYellow, kGrey, 3, 31);
+    WriteAt(game, lintrove::Trim(s.kingName), 3, 31, kYellow, kGrey);
   }
 
   int onPage = 0;
@@ -132,16 +124,16 @@ bool ShowKingsList(Game& game) {
     }
     int row = kListFirstRow + onPage;
     auto i = static_cast<std::size_t>(slot);
-    Put(game, s.kingListNames[i], kLightMagenta, kBlack, row, 5);
-    Put(game, s.kingListCrownedDates[i], kLightMagenta, kBlack, row, 36);
-    Put(game, s.kingListDays[i], kLightMagenta, kBlack, row, 49);
-    Put(game, s.kingListGold[i], kLightMagenta, kBlack, row, 59);
-    Put(game, s.kingListExperience[i], kLightMagenta, kBlack, row, 69);
+    WriteAt(game, s.kingListNames[i], row, 5, kLightMagenta, kBlack);
+    WriteAt(game, s.kingListCrownedDates[i], row, 36, kLightMagenta, kBlack);
+    WriteAt(game, s.kingListDays[i], row, 49, kLightMagenta, kBlack);
+    WriteAt(game, s.kingListGold[i], row, 59, kLightMagenta, kBlack);
+    WriteAt(game, s.kingListExperience[i], row, 69, kLightMagenta, kBlack);
     ++onPage;
   }
   if (severalPages) {
     for (int row = kListFirstRow + onPage; row <= kListLastRow; ++row) {
-      Put(game, std::string(74, ' '), kLightMagenta, kBlack, row, 3);
+      WriteAt(game, std::string(74, ' '), row, 3, kLightMagenta, kBlack);
     }
   }
   lintrove::PressEnter(game.door);

@@ -2,8 +2,9 @@
 // with the "All hail:" box, its shadow, and the column headings.
 #include <string>
 
-#include "doorkit/display_text.h"
+#include "game/colours.h"
 #include "game/king.h"
+#include "game/play_screen.h"
 
 namespace velmorathane {
 namespace {
@@ -29,9 +30,7 @@ const std::string kShadowBlock = kEsc + "0;30m" + kFullBlock;
 std::string Line(int count) { return std::string(static_cast<std::size_t>(count), kHorizontal); }
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
-void ArtRow(Game& game, const std::string& text, int row) {
-  lintrove::DisplayText(game.door, text, 4, 7, 0, 0, static_cast<std::int16_t>(row), 1, 1, 0, 0, 0);
-}
+void ArtRow(Game& game, const std::string& text, int row) { WriteAt(game, text, row, 1, colour::kRed, colour::kGrey); }
 
 }  // namespace
 
@@ -53,9 +52,9 @@ void DrawKingsListHeader(Game& game) {
   // Row 5: the bottom edge and the shadow.
   ArtRow(game, kOnBlack + " " + kEdgeShadow + kBottomLeft + Line(76) + kBottomRight + kShadowBlock, 5);
   // Row 6: the panel's shadow below it; row 7: the column headings.
-  lintrove::DisplayText(game.door, std::string(78, kUpperHalf), 8, 0, 0, 0, 6, 3, 1, 0, 0, 0);
-  lintrove::DisplayText(game.door, "  Name                           Crowned      Days      Gold      Exp.", 14, 0, 0,
-                        0, 7, 3, 1, 0, 0, 0);
+  WriteAt(game, std::string(78, kUpperHalf), 6, 3, colour::kDarkGrey, colour::kBlack);
+  WriteAt(game, "  Name                           Crowned      Days      Gold      Exp.", 7, 3, colour::kYellow,
+          colour::kBlack);
 }
 
 }  // namespace velmorathane

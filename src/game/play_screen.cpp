@@ -8,9 +8,10 @@ namespace velmorathane {
 
 void Pause(Game& game, int seconds) { lintrove::WaitSeconds(game.door, seconds); }
 
-void WriteAt(Game& game, std::string_view text, std::int16_t row, std::int16_t column, std::int16_t foreground,
+void WriteAt(Game& game, std::string_view text, int row, int column, std::int16_t foreground,
              std::int16_t background) {
-  lintrove::DisplayText(game.door, text, foreground, background, 0, 0, row, column, 1, 0, 0, 0);
+  lintrove::DisplayText(game.door, text, foreground, background, 0, 0, static_cast<std::int16_t>(row),
+                        static_cast<std::int16_t>(column), 1, 0, 0, 0);
 }
 
 void Blank(Game& game, std::size_t count, std::int16_t row, std::int16_t column, std::int16_t foreground,

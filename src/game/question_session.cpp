@@ -39,7 +39,7 @@ void WritePromptValues(Game& game) {
   WriteAt(game, SignedNumber(s.tryNumber), 4, 46, kValueColour, kPanelColour);
   WriteExperience(game);
   WriteAt(game, s.hintLine, 9, 17, 0, kPanelColour);
-  WriteAt(game, "Answer this correctly and you are awarded ", 18, 24, kMessageColour, 0);
+  WriteAt(game, "Answer this correctly and you are awarded ", kMessageRow, kMessageColumn, kMessageColour, 0);
   WriteAt(game,
           std::to_string(s.goldReward) + " gold pieces and " + std::to_string(s.experienceReward) +
               " experience points. ",
@@ -104,9 +104,9 @@ void JudgeAnswer(Game& game, const std::string& answerTyped) {
   if (lintrove::UpperCase(lintrove::Trim(answerTyped)) == lintrove::UpperCase(lintrove::Trim(s.currentAnswer))) {
     WriteAt(game, s.currentAnswer, 9, 17, 0, kPanelColour);
     Blank(game, 44, 19, 24, kMessageColour, 0);
-    WriteAt(game, "Correct!" + std::string(36, ' '), 18, 24, kMessageColour, 0);
+    WriteAt(game, "Correct!" + std::string(36, ' '), kMessageRow, kMessageColumn, kMessageColour, 0);
     Pause(game, 2);
-    Blank(game, 8, 18, 24, 0, 0);
+    Blank(game, 8, kMessageRow, kMessageColumn, 0, 0);
     s.correctCount = static_cast<std::int16_t>(s.correctCount + 1);
     const Reward reward = RewardFor(s.tryNumber);
     s.playerGold += static_cast<float>(reward.gold);
@@ -138,11 +138,11 @@ void JudgeAnswer(Game& game, const std::string& answerTyped) {
   if (s.questionCount != s.questionsPerDay) {
     Blank(game, 44, 9, 17, 0, kPanelColour);
     WriteAt(game, s.hintLine, 9, 17, 0, kPanelColour);
-    WriteAt(game, "Your turns are up.  Here is the next question.", 18, 24, kMessageColour, 0);
+    WriteAt(game, "Your turns are up.  Here is the next question.", kMessageRow, kMessageColumn, kMessageColour, 0);
     Pause(game, 3);
-    Blank(game, 46, 18, 24, 0, 0);
+    Blank(game, 46, kMessageRow, kMessageColumn, 0, 0);
   } else {
-    Blank(game, 42, 18, 24, kMessageColour, 0);
+    Blank(game, 42, kMessageRow, kMessageColumn, kMessageColour, 0);
     WriteAt(game, s.hintLine, 9, 17, 0, kPanelColour);
   }
   KingEarns(game);

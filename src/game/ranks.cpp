@@ -75,7 +75,7 @@ void EndOfDay(Game& game) {
                 "50 experience points."},
                4, 250.0F, 50.0F);
   }
-  WriteAt(game, "I have asked you, your ten questions for today. ", 18, 24, kMessageColour, 0);
+  WriteAt(game, "I have asked you, your ten questions for today. ", kMessageRow, kMessageColumn, kMessageColour, 0);
   WriteAt(game, "We can continue your journey tomorrow.      ", 19, 24, kMessageColour, 0);
   WriteGold(game);
   WriteExperience(game);

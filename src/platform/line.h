@@ -48,8 +48,9 @@ class Line {
   virtual ~Line() = default;
   // Opens the line; true when it is usable. Opening raises DTR and RTS.
   virtual bool Open(const LineOpenRequest& request) = 0;
-  // Why the last Open failed, in a few words for the sysop ("connection
-  // refused"); empty when the backend cannot tell.
+  // Why the last Open failed, naming the device or peer ("/dev/ttyS0: No such
+  // file or directory", "connection refused"); empty when it did not fail or
+  // the backend gave no reason.
   virtual std::string OpenFailure() const { return {}; }
   // Gives the line back as it was found. Never hangs up the caller: the BBS
   // does that after the door has ended.

@@ -377,6 +377,24 @@ TEST_F(DoorStartupTest, FossilThatAnswersGivesNoWarning) {
   EXPECT_TRUE(fixture.fake.line.IsOpen());
 }
 
+// Without the serial device there is no caller: the sysop learns which device
+// failed and why, on the screen and in the log, and the drop file stays as it was.
+TEST_F(DoorStartupTest, SerialDeviceThatCannotBeOpenedIsReportedByNameAndReason) {
+  const std::string drop = Write("DORINFO1.DEF", Dorinfo());
+  Write("LNTROV.CFG", Configuration(drop));
+  CommandTail("LNTROV.CFG");
+  const std::string reason = "/dev/ttyS0: Permission denied";
+  fixture.fake.line.FailOpen(reason);
+  EXPECT_EQ(Start(), 1);
+  EXPECT_EQ(fixture.fake.line.lastOpen().kind, platform::LineKind::SerialPort);
+  EXPECT_EQ(fixture.fake.line.lastOpen().port, 1);
+  EXPECT_EQ(Local().Text(20, 20, 35), "Device unavailable  Aborting.......");
+  EXPECT_EQ(Local().Text(22, 20, static_cast<int>(reason.size())), reason);
+  EXPECT_EQ(cwd.dir().Read("LNTROV.ERR"),
+            "Lintrove: ERROR #  68  in Line 0  ON 12-23-2026 AT " + LogTime() + ": " + reason + "\r\n");
+  EXPECT_EQ(cwd.dir().Read("DORINFO1.DEF"), Dorinfo());
+}
+
 TEST_F(DoorStartupTest, DosOlderThan3EndsSilentlyWithTheWriterMissingBanner) {
   fixture.fake.environment.dosMajorVersion = 2;
   CommandTail("LNTROV.CFG");  // never read

@@ -288,8 +288,8 @@ TEST(InputField, TimesOutWithMinusOneAndNoLineEnd) {
     // More than ten seconds: the first second of the day past entry + 10.
     EXPECT_EQ(f.ElapsedMs(), 11000);
     EXPECT_EQ(f.Sent().find("\r\n"), std::string::npos);
-    // The loop waits in slices of at most 100 ms.
-    EXPECT_GE(f.fake.waiter.waitCount(), 110);
+    // Nothing else falls due in those eleven seconds: one wait reaches it.
+    EXPECT_EQ(f.fake.waiter.waitCount(), 1);
   }
 }
 
@@ -414,6 +414,17 @@ TEST(InputField, EndsTheSessionAfterFiveIdleMinutes) {
   }
 }
 
+// An idle caller's prompt wakes only for what falls due: each :00 and :30
+// status refresh, the two idle windows' line refreshes, and the inactivity limit.
+TEST(InputField, AnIdlePromptWakesOnlyWhenSomethingIsDue) {
+  InputDoor f;
+  EXPECT_EQ(f.ReadUntilSessionEnds(), 0);
+  // Waits end at idle seconds 30, 50, 60, 90, 110, 120, 150 ... 300 and 301.
+  EXPECT_EQ(f.fake.waiter.waitCount(), 13);
+  EXPECT_EQ(f.fake.line.refreshCount(), 2);
+  EXPECT_EQ(f.ElapsedMs(), 301000 + platform::TicksToMs(3 * 18));
+}
+
 TEST(InputField, InactivityMessageShowsTheLimitInHundredthsOfAMinute) {
   struct Case {
     std::int16_t keyboardTimeout;
@@ -454,8 +465,8 @@ TEST(InputField, TimeRunsOutAtTheStatusRefresh) {
   f.session.minutesLeft = 3;
   EXPECT_EQ(f.ReadUntilSessionEnds(), 0);
   // 10:15:00 + 2 minutes: the refresh at 10:17:00 finds 1 minute left, and
-  // the next pass, one 100 ms wait later, ends the session.
-  EXPECT_EQ(f.ElapsedMs(), 120000 + 100);
+  // the same pass ends the session.
+  EXPECT_EQ(f.ElapsedMs(), 120000);
   EXPECT_NE(f.Sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
 
@@ -640,6 +651,52 @@ TEST(AccountTime, CountsMinutesAcrossMidnight) {
     EXPECT_EQ(f.session.minutesUsed, c.used);
     EXPECT_EQ(f.session.minutesLeft, c.left);
   }
+}
+
+// The door's start as the start-up takes it (wall minute and monotonic
+// reading), then time passes and the wall clock is set.
+TEST(AccountTime, ASetClockCountsTheMinutesReallyPassed) {
+  struct Case {
+    const char* name;
+    platform::LocalTime start;
+    std::int64_t passedMs, stepMs;
+    std::int16_t inDoor, left;
+  } cases[] = {
+      {"set back an hour", {2026, 10, 25, 2, 50, 0, 0}, 10 * 60000, -3600000, 10, 50},
+      {"set back a minute across the start minute", {2026, 12, 23, 10, 15, 30, 0}, 20000, -60000, 0, 60},
+      {"set forward an hour", {2026, 3, 29, 1, 50, 0, 0}, 10 * 60000, 3600000, 10, 50},
+      {"not set, past midnight", {2026, 12, 23, 23, 55, 0, 0}, 20 * 60000, 0, 20, 40},
+      {"not set, the start late in its minute", {2026, 12, 23, 10, 15, 59, 0}, 2000, 0, 1, 59},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorFixture f;
+    f.fake.clock.Set(c.start);
+    f.session.minutesLeftAtStart = 60;
+    f.session.doorStartMinute = static_cast<std::int16_t>(c.start.hour * 60 + c.start.minute);
+    f.session.logonMinute = f.session.doorStartMinute;
+    f.session.doorStartMs = f.fake.clock.MonotonicMs();
+    f.fake.clock.Advance(c.passedMs);
+    f.fake.clock.StepWallClock(c.stepMs);
+    lintrove::AccountTime(f.door);
+    EXPECT_EQ(f.session.minutesInDoor, c.inDoor);
+    EXPECT_EQ(f.session.nowMinute, f.session.doorStartMinute + c.inDoor);
+    EXPECT_EQ(f.session.minutesUsed, c.inDoor);
+    EXPECT_EQ(f.session.minutesLeft, c.left);
+  }
+}
+
+// A caller at a prompt when the clock goes back an hour keeps his time.
+TEST(InputField, AClockSetBackDoesNotEndTheCall) {
+  InputDoor f;
+  f.session.doorStartMs = f.fake.clock.MonotonicMs();
+  f.fake.clock.Advance(10 * 60000);
+  f.fake.clock.StepWallClock(-3600000);
+  f.Read(0, 0, 40);
+  EXPECT_EQ(f.session.inputText, "-1");
+  EXPECT_EQ(f.Sent().find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_EQ(f.session.minutesInDoor, 10);
+  EXPECT_EQ(f.session.minutesLeft, 50);
 }
 
 TEST(CheckTimeLimits, IdleTimeIsSecondsOfDayAsTheyAre) {

@@ -7,7 +7,9 @@
 #include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/input_field.h"
+#include "doorkit/dropfile/drop_files.h"
 #include "doorkit/sysop_console.h"
+#include "ending_helpers.h"
 #include "support/door_fixture.h"
 #include "sysop_test_caller.h"
 
@@ -100,6 +102,59 @@ TEST_F(SysopModes, ShellTellsTheCallerAndGivesTheScreenBack) {
   EXPECT_EQ(f.session.inputText, "half typ");
   // Back from the shell counts as activity: 2 minutes away, then 5 seconds.
   EXPECT_EQ(f.session.lastActivity, (10 * 60 + 17) * 60);
+}
+
+// The caller hangs up (or the BBS ends the door) while the sysop is in the
+// shell: the drop file is back before the shell ends, and the session ends
+// with it; a caller who stays gets the screen back as ever.
+TEST_F(SysopModes, HangUpDuringTheShellWritesTheDropFileAtOnceAndEndsWithTheShell) {
+  enum class Event { None, CarrierDrop, Termination };
+  const struct Case {
+    const char* name;
+    Event event;
+  } cases[] = {{"the caller stays", Event::None},
+               {"carrier lost", Event::CarrierDrop},
+               {"SIGHUP from the BBS", Event::Termination}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    endingtest::InTempDirectory cwd;
+    DoorFixture door;
+    door.PresetRemoteAnsi();
+    sysoptest::PresetCaller(door.session);
+    door.session.commandLine = "LNTROV.CFG";
+    door.session.dropFilePath = cwd.dir().Write(
+        "DORINFO1.DEF", "My BBS\r\nJohn\r\nSysop\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJANE\r\nCALLER\r\n"
+                        "Springfield\r\n1\r\n50\r\n45\r\n0\r\n");
+    lintrove::ReadDropFile(door.door, lintrove::DropFileKind::DorinfoDef);
+    door.session.dropFileKind = lintrove::DropFileKind::DorinfoDef;
+    // The file comes back only when it is written back.
+    std::filesystem::remove(door.session.dropFilePath);
+
+    bool writtenInShell = false;
+    door.fake.shell.onRun = [&] {
+      if (c.event == Event::CarrierDrop) door.fake.line.LoseCarrier();
+      if (c.event == Event::Termination) door.fake.waiter.RequestTermination();
+    };
+    door.fake.shell.afterWatch = [&] {
+      writtenInShell = cwd.Exists("DORINFO1.DEF");
+      door.fake.clock.Advance(10 * kMinute);  // the sysop stays on in the shell
+    };
+    if (c.event == Event::None) {
+      door.fake.script.Caller("\r", 1000);  // the continue prompt after the shell
+      lintrove::RunSysopShell(door.door);
+      EXPECT_FALSE(writtenInShell);
+      EXPECT_TRUE(Contains(door.Sent(), "I'm back. Thanks for waiting!"));
+      continue;
+    }
+    const std::int64_t before = door.fake.clock.nowMs();
+    EXPECT_EQ(endingtest::ExitCodeOf([&] { lintrove::RunSysopShell(door.door); }), 0);
+    EXPECT_TRUE(writtenInShell);
+    EXPECT_EQ(door.fake.shell.runs, 1);
+    // Nothing more was waited for once the shell ended.
+    EXPECT_EQ(door.fake.clock.nowMs() - before, 10 * kMinute);
+    EXPECT_FALSE(Contains(door.Sent(), "I'm back."));
+    EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
+  }
 }
 
 TEST_F(SysopModes, ShellLeavesNoTraceInTheInterruptedField) {

@@ -72,6 +72,35 @@ TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
   EXPECT_NE(after.find("before the shell"), std::string::npos);
 }
 
+// The door's watch runs while the shell does: this shell waits (up to 20 s)
+// until the watch has run, then leaves; the wait ends with the shell.
+TEST(PosixShell, TheWatchRunsWhileTheShellDoes) {
+  testsupport::TempDir dir;
+  const std::string flag = dir.File("watched");
+  const std::string script = dir.Write(
+      "shell.sh", "#!/bin/sh\ni=0\nwhile [ ! -e '" + flag + "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                  "[ -e '" + flag + "' ] && exit 4\nexit 9\n");
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  ScopedEnv shellVariable("SHELL", script);
+
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  int slave = pty.OpenSlave();
+  SysopTerminal terminal(slave, slave);
+  TerminalMirror mirror(terminal);
+  LocalConsole console(&mirror);
+  ASSERT_TRUE(terminal.Enter());
+
+  PosixShell shell(&terminal, &mirror, console);
+  int watched = 0;
+  EXPECT_EQ(shell.RunInteractive([&] {
+    if (watched++ == 0) dir.Write("watched", "");
+  }),
+            4);
+  EXPECT_GE(watched, 1);
+  EXPECT_TRUE(terminal.entered());
+}
+
 TEST(PosixShell, WithoutASysopTerminalNoShellRuns) {
   testsupport::TempDir dir;
   std::string marker = dir.File("ran");

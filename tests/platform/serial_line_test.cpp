@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/posix/fd_io.h"
 #include "platform/posix/line_backend.h"
 #include "platform/posix/posix_line.h"
 #include "platform/posix/signals.h"
@@ -149,16 +150,44 @@ TEST(SerialLine, OpenFailsForNoPortAMissingDeviceAndAPlainFile) {
   struct Case {
     const char* what;
     int port;
+    const char* reason;  // names the device and why
   };
-  const Case cases[] = {{"port 0", 0}, {"missing device", 1}, {"not a terminal", 2}};
+  const Case cases[] = {{"port 0", 0, "serial port 0: no such port"},
+                        {"missing device", 1, "/nonexistent/ttyX: No such file or directory"},
+                        {"not a terminal", 2, "/dev/null: not a terminal device"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PosixLine line(environment);
     EXPECT_FALSE(line.Open(RequestFor(LineKind::SerialPort, c.port)));
+    EXPECT_EQ(line.OpenFailure(), c.reason);
     EXPECT_FALSE(line.IsOpen());
     EXPECT_FALSE(line.CarrierGone());
     EXPECT_FALSE(line.Send("x"));
   }
+}
+
+// tcsetattr reports success when any setting was taken; a pseudo-terminal
+// always keeps eight data bits, so five do not hold.
+TEST(HeldSettings, SettingsThatDoNotHoldAreAFailureAndPutBack) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  const int fd = pty.OpenSlave();
+  ASSERT_GE(fd, 0);
+  const termios before = SettingsOf(fd);
+  termios fiveBits = before;
+  fiveBits.c_cflag = (fiveBits.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS5;
+  fiveBits.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  HeldSettings held;
+  EXPECT_FALSE(held.Apply(fd, fiveBits));
+  EXPECT_EQ(held.failure(), "it did not take all of its settings");
+  EXPECT_FALSE(held.held());
+  EXPECT_EQ(SettingsOf(fd).c_lflag, before.c_lflag) << "what was taken is put back";
+
+  termios raw = before;
+  MakeRaw(raw, true);
+  EXPECT_TRUE(held.Apply(fd, raw));
+  EXPECT_EQ(held.failure(), "");
+  held.Restore();
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // reader and the writer; and the traps at this module's boundary.
 #include "doorkit/dropfile/drop_files.h"
 
-#include <array>
-
 #include "doorkit/dropfile/drop_file_formats.h"
 #include "doorkit/session_end.h"
 #include "doorkit/session_over.h"
@@ -16,17 +14,6 @@ namespace {
 
 // The kind number between CallinfoBbs and DorinfoDef that no format uses.
 constexpr std::int16_t kUnassignedKind = 5;
-
-using NameTest = bool (*)(std::string_view path);
-using Reader = void (*)(Door& door, const std::string& path);
-using Writer = void (*)(Door& door);
-
-struct Format {
-  DropFileKind kind;
-  NameTest matches;
-  Reader read;
-  Writer write;  // nullptr: the format is read only
-};
 
 template <const char* kName>
 bool EndsWith(std::string_view path) {
@@ -64,19 +51,21 @@ void WriteUsersSysKind(Door& door) {
 }
 
 // In the start-up's order: the first test that matches chooses the format.
-const std::array<Format, 10> kFormats{{
-    {DropFileKind::PcboardSys, EndsWith<kPcboardSysName>, ReadPcboardSys, WritePcboardSysKind},
-    {DropFileKind::UsersSys, EndsWith<kUsersSysName>, ReadUsersSys, WriteUsersSysKind},
-    {DropFileKind::DoorSys, EndsWith<kDoorSysName>, ReadDoorSys, WriteLines<RenderDoorSys>},
-    {DropFileKind::CallinfoBbs, EndsWith<kCallinfoName>, ReadCallinfoBbs, WriteLines<RenderCallinfoBbs>},
-    {DropFileKind::DorinfoDef, IsDorinfo, ReadDorinfoDef, WriteLines<RenderDorinfoDef>},
-    {DropFileKind::SfdoorsDat, EndsWith<kSfdoorsName>, ReadSfdoorsDat, WriteLines<RenderSfdoorsDat>},
-    {DropFileKind::UserinfoDat, EndsWith<kUserinfoName>, ReadUserinfoDat, WriteLines<RenderUserinfoDat>},
-    {DropFileKind::GtuserBbs, EndsWith<kGtuserName>, ReadGtuserBbs, nullptr},
-    {DropFileKind::TribbsSys, EndsWith<kTribbsName>, ReadTribbsSys, WriteLines<RenderTribbsSys>},
+constexpr Format kFormats[] = {
+    {DropFileKind::PcboardSys, kPcboardSysName, EndsWith<kPcboardSysName>, ReadPcboardSys, WritePcboardSysKind},
+    {DropFileKind::UsersSys, kUsersSysName, EndsWith<kUsersSysName>, ReadUsersSys, WriteUsersSysKind},
+    {DropFileKind::DoorSys, kDoorSysName, EndsWith<kDoorSysName>, ReadDoorSys, WriteLines<RenderDoorSys>},
+    {DropFileKind::CallinfoBbs, kCallinfoName, EndsWith<kCallinfoName>, ReadCallinfoBbs,
+     WriteLines<RenderCallinfoBbs>},
+    {DropFileKind::DorinfoDef, "DORINFO1.DEF", IsDorinfo, ReadDorinfoDef, WriteLines<RenderDorinfoDef>},
+    {DropFileKind::SfdoorsDat, kSfdoorsName, EndsWith<kSfdoorsName>, ReadSfdoorsDat, WriteLines<RenderSfdoorsDat>},
+    {DropFileKind::UserinfoDat, kUserinfoName, EndsWith<kUserinfoName>, ReadUserinfoDat,
+     WriteLines<RenderUserinfoDat>},
+    {DropFileKind::GtuserBbs, kGtuserName, EndsWith<kGtuserName>, ReadGtuserBbs, nullptr},
+    {DropFileKind::TribbsSys, kTribbsName, EndsWith<kTribbsName>, ReadTribbsSys, WriteLines<RenderTribbsSys>},
     // The BBS never reads it back: it is left as it was.
-    {DropFileKind::Door32Sys, EndsWith<kDoor32Name>, ReadDoor32Sys, nullptr},
-}};
+    {DropFileKind::Door32Sys, kDoor32Name, EndsWith<kDoor32Name>, ReadDoor32Sys, nullptr},
+};
 
 const Format* FormatFor(DropFileKind kind) {
   for (const Format& format : kFormats) {
@@ -86,6 +75,8 @@ const Format* FormatFor(DropFileKind kind) {
 }
 
 }  // namespace
+
+std::span<const Format> Formats() { return kFormats; }
 
 void WriteLineFile(const std::string& path, std::string_view bytes) { platform::ReplaceFile(path, bytes); }
 

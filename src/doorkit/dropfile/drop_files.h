@@ -3,11 +3,32 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "doorkit/door.h"
 
 namespace lintrove {
+
+namespace dropfile {
+
+// One drop-file format: its kind, the name a BBS gives the file, the test on
+// a path's end that chooses it, its reader and its writer. Readers and writers
+// throw FileError and DoorFault as they meet them (ReadDropFile and
+// WriteDropFile below are the traps).
+struct Format {
+  DropFileKind kind;
+  const char* fileName;  // DORINFO1.DEF stands for DORINFOx.DEF
+  bool (*matches)(std::string_view path);
+  void (*read)(Door& door, const std::string& path);
+  void (*write)(Door& door);  // nullptr: the format is read only
+};
+
+// Every format, in the start-up's order: the first test that matches chooses.
+std::span<const Format> Formats();
+
+}  // namespace dropfile
 
 // The kind a drop-file path names, tested in the start-up's order (names
 // compared without regard to case); nullopt when no reader recognises it.

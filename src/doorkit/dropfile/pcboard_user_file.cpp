@@ -14,6 +14,26 @@ namespace {
 
 constexpr std::size_t kPcboardDatLines = 78;
 
+// The fields of the user record the door reads or writes, each named once;
+// the reader and the writer both go through these.
+namespace field {
+constexpr Field kCity{25, 24};
+constexpr Field kDataPhone{61, 13};
+constexpr Field kHomePhone{74, 13};
+constexpr Field kLastOn{87, 6};          // YYMMDD
+constexpr Field kExpertMode{98, 1};
+constexpr Field kProtocol{99, 1};
+constexpr Field kLastScan{101, 6};
+constexpr Field kSecurity{107, 1};       // byte
+constexpr Field kTimesOn{108, 2};        // integer
+constexpr Field kPageLength{110, 1};     // byte
+constexpr Field kUploads{111, 2};        // integer
+constexpr Field kDownloads{113, 2};      // integer
+constexpr Field kComment{123, 30};
+constexpr Field kMinutesToday{183, 2};   // integer
+constexpr Field kExpiration{185, 6};
+}  // namespace field
+
 }  // namespace
 
 void ReadPcboardDat(Door& door) {
@@ -38,45 +58,45 @@ void ReadPcboardUserRecord(Door& door, bool allFields) {
   s.usersRecordImage = ReadRecord(s.usersFilePath, kUserRecordLength, s.userRecordNumber);
   RecordReader record(s.usersRecordImage);
 
-  std::string lastOn = Trim(record.Text({87, 6}));  // YYMMDD
+  std::string lastOn = Trim(record.Text(field::kLastOn));
   s.lastCallDate = Mid(lastOn, 3, 2) + "-" + Mid(lastOn, 5, 2) + "-" + Left(lastOn, 2);
-  s.lastScanDate = record.Text({101, 6});
-  s.expirationDate = record.Text({185, 6});
+  s.lastScanDate = record.Text(field::kLastScan);
+  s.expirationDate = record.Text(field::kExpiration);
   if (!allFields) return;
-  s.userCity = Trim(record.Text({25, 24}));
-  s.dataPhone = Trim(record.Text({61, 13}));
-  s.homePhone = Trim(record.Text({74, 13}));
-  s.expertMode = record.Text({98, 1});
-  s.defaultProtocol = record.Text({99, 1});
-  s.securityLevel = record.Byte(107);
-  s.timesOn = record.Int16(108);
-  s.pageLength = record.Byte(110);
-  s.uploads = record.Int16(111);
-  s.downloads = record.Int16(113);
-  s.userComment = record.Text({123, 30});
-  s.minutesUsedToday = record.Int16(183);
+  s.userCity = Trim(record.Text(field::kCity));
+  s.dataPhone = Trim(record.Text(field::kDataPhone));
+  s.homePhone = Trim(record.Text(field::kHomePhone));
+  s.expertMode = record.Text(field::kExpertMode);
+  s.defaultProtocol = record.Text(field::kProtocol);
+  s.securityLevel = record.Byte(field::kSecurity);
+  s.timesOn = record.Int16(field::kTimesOn);
+  s.pageLength = record.Byte(field::kPageLength);
+  s.uploads = record.Int16(field::kUploads);
+  s.downloads = record.Int16(field::kDownloads);
+  s.userComment = record.Text(field::kComment);
+  s.minutesUsedToday = record.Int16(field::kMinutesToday);
 }
 
 std::string UpdatedUserRecord(const DoorSession& s) {
   std::string image = s.usersRecordImage;
   if (image.size() != kUserRecordLength) throw DoorFault{5, "user record was not read"};
   RecordWriter record(image);
-  record.PutText({25, 24}, s.userCity);
-  record.PutText({61, 13}, s.dataPhone);
-  record.PutText({74, 13}, s.homePhone);
-  record.PutText({98, 1}, s.expertMode);
-  record.PutText({99, 1}, s.defaultProtocol);
-  record.PutText({101, 6}, s.lastScanDate);
-  record.PutByte(107, s.securityLevel);
-  record.PutInt16(108, s.timesOn);
-  record.PutByte(110, s.pageLength);
-  record.PutInt16(111, s.uploads);
-  record.PutInt16(113, s.downloads);
-  record.PutText({123, 30}, s.userComment);
-  record.PutText({185, 6}, s.expirationDate);
+  record.PutText(field::kCity, s.userCity);
+  record.PutText(field::kDataPhone, s.dataPhone);
+  record.PutText(field::kHomePhone, s.homePhone);
+  record.PutText(field::kExpertMode, s.expertMode);
+  record.PutText(field::kProtocol, s.defaultProtocol);
+  record.PutText(field::kLastScan, s.lastScanDate);
+  record.PutByte(field::kSecurity, s.securityLevel);
+  record.PutInt16(field::kTimesOn, s.timesOn);
+  record.PutByte(field::kPageLength, s.pageLength);
+  record.PutInt16(field::kUploads, s.uploads);
+  record.PutInt16(field::kDownloads, s.downloads);
+  record.PutText(field::kComment, s.userComment);
+  record.PutText(field::kExpiration, s.expirationDate);
   // MM-DD-YY back to YYMMDD.
   const std::string& date = s.lastCallDate;
-  record.PutText({87, 6}, Right(date, 2) + Left(date, 2) + Mid(date, 4, 2));
+  record.PutText(field::kLastOn, Right(date, 2) + Left(date, 2) + Mid(date, 4, 2));
   return image;
 }
 

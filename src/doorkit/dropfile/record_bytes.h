@@ -25,6 +25,9 @@ class RecordReader {
   std::string Text(Field field) const;
   std::int16_t Int16(std::size_t offset) const;
   std::uint8_t Byte(std::size_t offset) const;
+  // A named integer field (2 bytes or 1); only its offset is used.
+  std::int16_t Int16(Field field) const { return Int16(field.offset); }
+  std::uint8_t Byte(Field field) const { return Byte(field.offset); }
   std::size_t size() const { return bytes_.size(); }
 
  private:
@@ -42,6 +45,8 @@ class RecordWriter {
   void PutText(Field field, std::string_view text, char pad = ' ');
   void PutInt16(std::size_t offset, std::int64_t value);
   void PutByte(std::size_t offset, std::int64_t value);
+  void PutInt16(Field field, std::int64_t value) { PutInt16(field.offset, value); }
+  void PutByte(Field field, std::int64_t value) { PutByte(field.offset, value); }
 
  private:
   void Check(std::size_t offset, std::size_t width) const;

@@ -12,6 +12,31 @@
 namespace lintrove::dropfile {
 namespace {
 
+// The fields of the record the door reads or writes, each named once; the
+// reader and the writer both go through these. Texts are padded with zeros.
+namespace field {
+constexpr Field kVersion{0, 2};          // integer
+constexpr Field kEndFlag{39, 1};         // byte: 1 is written back at the end
+constexpr Field kFullName{40, 26};
+constexpr Field kCity{66, 25};
+constexpr Field kPassword{91, 13};
+constexpr Field kDataPhone{104, 14};
+constexpr Field kHomePhone{118, 14};
+constexpr Field kTimeAtEnd{134, 6};      // the clock's "HH:MM" at the end
+constexpr Field kExpertMode{140, 1};     // byte, 1 = expert
+constexpr Field kProtocol{141, 1};
+constexpr Field kSecurity{145, 2};       // integer
+constexpr Field kTimesOn{147, 2};        // integer
+constexpr Field kPageLength{149, 1};     // byte
+constexpr Field kUploads{150, 2};        // integer
+constexpr Field kDownloads{152, 2};      // integer
+constexpr Field kComment{158, 31};
+constexpr Field kMinutesToday{220, 2};   // integer
+constexpr Field kExpirationDay{222, 2};  // integer, PCBoard day number
+constexpr Field kHasAlias{258, 1};       // long record only: "0" = none
+constexpr Field kAlias{259, 26};         // long record only
+}  // namespace field
+
 // Text padded with zero bytes: the zeros become blanks and the blanks are stripped.
 std::string PaddedText(const RecordReader& record, Field field) { return Trim(ZerosToBlanks(record.Text(field))); }
 
@@ -38,28 +63,28 @@ void ReadUsersSys(Door& door, const std::string& path) {
   ReadPcboardUserRecord(door, false);
 
   s.usersSysImage = ReadRecord(path, kUsersSysShortLength, 1);
-  s.usersSysVersion = RecordReader(s.usersSysImage).Int16(0);
+  s.usersSysVersion = RecordReader(s.usersSysImage).Int16(field::kVersion);
   if (s.usersSysVersion >= kUsersSysLongVersion) s.usersSysImage = ReadRecord(path, kUsersSysLongLength, 1);
   RecordReader record(s.usersSysImage);
-  s.userFullName = PaddedText(record, {40, 26});
-  s.userCity = PaddedText(record, {66, 25});
-  s.userPassword = PaddedText(record, {91, 13});
+  s.userFullName = PaddedText(record, field::kFullName);
+  s.userCity = PaddedText(record, field::kCity);
+  s.userPassword = PaddedText(record, field::kPassword);
   // The phones are zero-padded like every text here; kept as blanks they never
   // put zero bytes into the user record.
-  s.dataPhone = PaddedText(record, {104, 14});
-  s.homePhone = PaddedText(record, {118, 14});
-  s.expertMode = record.Byte(140) == 1 ? "Y" : "N";
-  s.defaultProtocol = record.Text({141, 1});
-  s.securityLevel = record.Int16(145);
-  s.timesOn = record.Int16(147);
-  s.pageLength = record.Byte(149);
-  s.uploads = record.Int16(150);
-  s.downloads = record.Int16(152);
-  s.userComment = PaddedText(record, {158, 31});
-  s.minutesUsedToday = record.Int16(220);
+  s.dataPhone = PaddedText(record, field::kDataPhone);
+  s.homePhone = PaddedText(record, field::kHomePhone);
+  s.expertMode = record.Byte(field::kExpertMode) == 1 ? "Y" : "N";
+  s.defaultProtocol = record.Text(field::kProtocol);
+  s.securityLevel = record.Int16(field::kSecurity);
+  s.timesOn = record.Int16(field::kTimesOn);
+  s.pageLength = record.Byte(field::kPageLength);
+  s.uploads = record.Int16(field::kUploads);
+  s.downloads = record.Int16(field::kDownloads);
+  s.userComment = PaddedText(record, field::kComment);
+  s.minutesUsedToday = record.Int16(field::kMinutesToday);
   s.userAlias.clear();
-  if (s.usersSysVersion >= kUsersSysLongVersion && record.Text({258, 1}) != "0") {
-    s.userAlias = PaddedText(record, {259, 26});
+  if (s.usersSysVersion >= kUsersSysLongVersion && record.Text(field::kHasAlias) != "0") {
+    s.userAlias = PaddedText(record, field::kAlias);
   }
 }
 
@@ -68,16 +93,16 @@ std::string UpdatedUsersSys(const DoorSession& s, const platform::LocalTime& now
   std::size_t length = RecordLengthFor(s.usersSysVersion);
   if (image.size() != length) throw DoorFault{5, "USERS.SYS record was not read"};
   RecordWriter record(image);
-  record.PutByte(39, 1);
-  record.PutText({134, 6}, platform::TimeText(now).substr(0, 5));
-  record.PutText({141, 1}, s.defaultProtocol);
-  record.PutInt16(145, s.securityLevel);
-  record.PutByte(149, s.pageLength);
-  record.PutInt16(150, s.uploads);
-  record.PutInt16(152, s.downloads);
-  record.PutInt16(220, std::int64_t{s.timeAdjustment} + s.minutesUsedToday);
-  record.PutInt16(222, PcboardDayNumber(s.expirationDate));
-  if (length == kUsersSysLongLength) record.PutText({259, 26}, s.userAlias);
+  record.PutByte(field::kEndFlag, 1);
+  record.PutText(field::kTimeAtEnd, platform::TimeText(now).substr(0, 5));
+  record.PutText(field::kProtocol, s.defaultProtocol);
+  record.PutInt16(field::kSecurity, s.securityLevel);
+  record.PutByte(field::kPageLength, s.pageLength);
+  record.PutInt16(field::kUploads, s.uploads);
+  record.PutInt16(field::kDownloads, s.downloads);
+  record.PutInt16(field::kMinutesToday, std::int64_t{s.timeAdjustment} + s.minutesUsedToday);
+  record.PutInt16(field::kExpirationDay, PcboardDayNumber(s.expirationDate));
+  if (length == kUsersSysLongLength) record.PutText(field::kAlias, s.userAlias);
   return image;
 }
 

@@ -32,6 +32,7 @@ FakeClock::FakeClock(LocalTime start) { Set(start); }
 void FakeClock::Set(LocalTime t) {
   nowMs_ = (DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second) * 1000 +
            t.millisecond;
+  monotonicMs_ = nowMs_;
 }
 
 LocalTime FakeClock::Now() {

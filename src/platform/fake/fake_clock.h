@@ -14,14 +14,23 @@ class FakeClock : public Clock {
   explicit FakeClock(LocalTime start = LocalTime{2026, 12, 23, 10, 15, 0, 0});
 
   LocalTime Now() override;
-  std::int64_t MonotonicMs() override { return nowMs_; }
+  std::int64_t MonotonicMs() override { return monotonicMs_; }
 
-  void Advance(std::int64_t ms) { nowMs_ += ms; }
+  // Time passes: both clocks move on.
+  void Advance(std::int64_t ms) {
+    nowMs_ += ms;
+    monotonicMs_ += ms;
+  }
+  // Both clocks jump to t (for setting a test up).
   void Set(LocalTime t);
+  // Only the wall clock jumps, as when it is set (a daylight-saving change, an
+  // NTP step); the monotonic clock keeps counting as before.
+  void StepWallClock(std::int64_t ms) { nowMs_ += ms; }
   std::int64_t nowMs() const { return nowMs_; }
 
  private:
-  std::int64_t nowMs_ = 0;  // milliseconds since 01-01-1970 00:00:00 local
+  std::int64_t nowMs_ = 0;        // milliseconds since 01-01-1970 00:00:00 local
+  std::int64_t monotonicMs_ = 0;  // equal to nowMs_ until the wall clock is stepped
 };
 
 }  // namespace platform::fake

@@ -63,8 +63,8 @@ void FakeWaiter::WaitForInput(int timeoutMs) {
   if (timeoutMs < 0) timeoutMs = 0;
   if (InputPending() || terminated_) return;
   if (script_.empty()) {
-    if (dryStartMs_ < 0) dryStartMs_ = clock_.nowMs();
-    if (clock_.nowMs() - dryStartMs_ > dryLimitMs_) {
+    if (dryStartMs_ < 0) dryStartMs_ = clock_.MonotonicMs();
+    if (clock_.MonotonicMs() - dryStartMs_ > dryLimitMs_) {
       throw ScriptRanDry("the program waits for input but the script has nothing left");
     }
     clock_.Advance(timeoutMs);
@@ -74,10 +74,10 @@ void FakeWaiter::WaitForInput(int timeoutMs) {
   InputScript::Step& step = script_.steps().front();
   if (!stepArmed_) {
     stepArmed_ = true;
-    stepDueMs_ = clock_.nowMs() + step.delayMs;
+    stepDueMs_ = clock_.MonotonicMs() + step.delayMs;
   }
-  if (stepDueMs_ <= clock_.nowMs() + timeoutMs) {
-    if (stepDueMs_ > clock_.nowMs()) clock_.Advance(stepDueMs_ - clock_.nowMs());
+  if (stepDueMs_ <= clock_.MonotonicMs() + timeoutMs) {
+    if (stepDueMs_ > clock_.MonotonicMs()) clock_.Advance(stepDueMs_ - clock_.MonotonicMs());
     InputScript::Step released = step;
     script_.steps().pop_front();
     stepArmed_ = false;

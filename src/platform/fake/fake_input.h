@@ -62,6 +62,7 @@ class InputScript {
 class FakeLine : public Line {
  public:
   bool Open(const LineOpenRequest& request) override;
+  std::string OpenFailure() const override { return openSucceeds_ ? std::string() : openFailure_; }
   void Close() override { open_ = false; ++closeCount_; }
   void Refresh() override { ++refreshCount_; }
   bool IsOpen() const override { return open_; }
@@ -76,6 +77,11 @@ class FakeLine : public Line {
   void Deliver(std::string_view bytes) { pending_.append(bytes); }
   void LoseCarrier() { carrierLost_ = true; }
   void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
+  // Open fails and gives this reason.
+  void FailOpen(std::string reason) {
+    openSucceeds_ = false;
+    openFailure_ = std::move(reason);
+  }
   // A terminal that answers a query: the first send containing request after
   // `ignored` such sends is answered with reply, as if it had arrived at once.
   void AnswerRequest(std::string_view request, std::string_view reply, int ignored = 0) {
@@ -100,6 +106,7 @@ class FakeLine : public Line {
   bool dtr_ = false;
   std::string pending_;
   std::string sent_;
+  std::string openFailure_;
   std::string answerRequest_;
   std::string answerReply_;
   int answerIgnored_ = 0;
@@ -129,6 +136,8 @@ class FakeWaiter : public Waiter {
   void WaitForInput(int timeoutMs) override;
   void Sleep(int ms) override;
   bool TerminationRequested() override { return terminated_; }
+  // As if SIGHUP or SIGTERM arrived now (from inside a fake shell, say).
+  void RequestTermination() { terminated_ = true; }
 
   // How long the program may wait with an empty script before the test fails.
   void SetDryLimitMs(std::int64_t ms) { dryLimitMs_ = ms; }

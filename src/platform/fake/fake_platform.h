@@ -16,13 +16,19 @@ namespace platform::fake {
 
 class FakeShell : public Shell {
  public:
-  int RunInteractive() override {
+  using Shell::RunInteractive;
+  // onRun is the sysop's time in the shell; the door's watch runs after it,
+  // then afterWatch, still inside the shell.
+  int RunInteractive(const std::function<void()>& watch) override {
     ++runs;
     if (onRun) onRun();
+    watch();
+    if (afterWatch) afterWatch();
     return 0;
   }
   int runs = 0;
   std::function<void()> onRun;
+  std::function<void()> afterWatch;
 };
 
 class FakeEnvironment : public Environment {

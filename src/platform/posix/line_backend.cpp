@@ -1,6 +1,7 @@
 #include "platform/posix/line_backend.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -25,6 +26,14 @@ bool Writable(int fd) {
   return mode == O_WRONLY || mode == O_RDWR;
 }
 
+// tcsetattr succeeds when any of the settings was taken, so what the terminal
+// holds afterwards is compared with what was asked for.
+bool SettingsHeld(const termios& wanted, const termios& held) {
+  return wanted.c_iflag == held.c_iflag && wanted.c_oflag == held.c_oflag && wanted.c_cflag == held.c_cflag &&
+         wanted.c_lflag == held.c_lflag && wanted.c_cc[VMIN] == held.c_cc[VMIN] &&
+         wanted.c_cc[VTIME] == held.c_cc[VTIME];
+}
+
 }  // namespace
 
 bool HeldSettings::Save(int fd) {
@@ -34,15 +43,27 @@ bool HeldSettings::Save(int fd) {
 }
 
 bool HeldSettings::Apply(int fd, const termios& changed) {
-  if (fd_ != fd && !Save(fd)) return false;
-  restore_.Arm(fd_, &saved_);
-  applied_ = changed;
-  if (SetAttributes(fd_, applied_) != 0) {
-    restore_.Disarm();
-    fd_ = -1;
+  failure_.clear();
+  if (fd_ != fd && !Save(fd)) {
+    failure_ = std::string("its settings cannot be read: ") + std::strerror(errno);
     return false;
   }
-  return true;
+  restore_.Arm(fd_, &saved_);
+  applied_ = changed;
+  termios held{};
+  if (SetAttributes(fd_, applied_) != 0) {
+    failure_ = std::string("its settings were refused: ") + std::strerror(errno);
+  } else if (::tcgetattr(fd_, &held) != 0) {
+    failure_ = std::string("its settings cannot be read back: ") + std::strerror(errno);
+  } else if (!SettingsHeld(applied_, held)) {
+    failure_ = "it did not take all of its settings";
+  }
+  if (failure_.empty()) return true;
+  // What was taken is put back before giving up.
+  SetAttributes(fd_, saved_);
+  restore_.Disarm();
+  fd_ = -1;
+  return false;
 }
 
 void HeldSettings::Reapply() {
@@ -72,14 +93,21 @@ bool HandedOverBackend::Open(const LineOpenRequest&) {
       // In cooked mode the terminal itself would have erased with this key.
       eraseIsDel_ = t.c_cc[VERASE] == 0x7F;
       MakeRaw(t, true);
-      input_.Apply(STDIN_FILENO, t);
+      if (!input_.Apply(STDIN_FILENO, t)) {
+        failure_ = "standard input: " + input_.failure();
+        return false;
+      }
     }
   }
   if (::isatty(STDOUT_FILENO) == 1 && !SameDevice(STDIN_FILENO, STDOUT_FILENO)) {
     termios t{};
     if (::tcgetattr(STDOUT_FILENO, &t) == 0) {
       MakeRaw(t, true);
-      output_.Apply(STDOUT_FILENO, t);
+      if (!output_.Apply(STDOUT_FILENO, t)) {
+        input_.Restore();
+        failure_ = "standard output: " + output_.failure();
+        return false;
+      }
     }
   }
   open_ = true;
@@ -121,16 +149,29 @@ std::string SerialBackend::DevicePath(int port, Environment& environment) {
 
 bool SerialBackend::Open(const LineOpenRequest& request) {
   if (fd_ >= 0) return true;
-  if (request.port < 1) return false;
+  failure_.clear();
+  if (request.port < 1) {
+    failure_ = "serial port " + std::to_string(request.port) + ": no such port";
+    return false;
+  }
   std::string path = DevicePath(request.port, environment_);
   // Non-blocking, so the open does not wait for a carrier.
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    failure_ = path + ": " + std::strerror(errno);
+    return false;
+  }
   termios t{};
-  if (::isatty(fd) != 1 || !held_.Save(fd)) {
+  if (::isatty(fd) != 1) {
+    failure_ = path + ": not a terminal device";
+    ::close(fd);
+    return false;
+  }
+  if (!held_.Save(fd)) {
+    failure_ = path + ": its settings cannot be read: " + std::strerror(errno);
     ::close(fd);
     return false;
   }
@@ -141,6 +182,7 @@ bool SerialBackend::Open(const LineOpenRequest& request) {
   t.c_cflag |= CREAD | CRTSCTS;
   t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
   if (!held_.Apply(fd, t)) {
+    failure_ = path + ": " + held_.failure();
     ::close(fd);
     return false;
   }

@@ -20,6 +20,8 @@ class LineBackend {
  public:
   virtual ~LineBackend() = default;
   virtual bool Open(const LineOpenRequest& request) = 0;
+  // Why Open failed, naming the device; empty when it gave no reason.
+  virtual std::string OpenFailure() const { return failure_; }
   virtual void Close() = 0;
   // Re-applies the settings and modem lines; never closes anything.
   virtual void Refresh() = 0;
@@ -30,17 +32,26 @@ class LineBackend {
   virtual void SetDtr(bool on) = 0;
   // Discards what the system holds received but unread.
   virtual void DiscardInput() = 0;
+  // How often the waiter must wake to look at the carrier, whose loss wakes no
+  // poll (DCD on a serial device); -1 when a hang-up wakes the poll itself.
+  virtual int CarrierCheckMs() const { return -1; }
   // Protocol filtering; a plain line passes bytes through.
   virtual void DecodeInput(std::string& /*bytes*/) {}
   virtual std::string EncodeOutput(std::string_view bytes) { return std::string(bytes); }
+
+ protected:
+  std::string failure_;
 };
 
 // A terminal's settings held for the session and put back on Close and on
 // every way out.
 class HeldSettings {
  public:
-  // Saves fd's settings and applies changed; false when fd is no terminal or refused.
+  // Saves fd's settings and applies changed, then reads them back; false when
+  // fd is no terminal, or the settings were refused or did not all hold
+  // (failure() says which).
   bool Apply(int fd, const termios& changed);
+  const std::string& failure() const { return failure_; }
   bool Save(int fd);
   const termios& saved() const { return saved_; }
   // Applies the settings again (a refresh).
@@ -54,6 +65,7 @@ class HeldSettings {
   int fd_ = -1;
   termios saved_{};
   termios applied_{};
+  std::string failure_;
   RestoreSlot restore_;
 };
 
@@ -101,7 +113,11 @@ class SerialBackend : public LineBackend {
   bool CarrierDetected() override;
   void SetDtr(bool on) override;
   void DiscardInput() override;
+  int CarrierCheckMs() const override { return fd_ >= 0 && modemLines_ ? kCarrierCheckMs : -1; }
   bool modemLinesAvailable() const { return modemLines_; }
+
+  // DCD is read once a second while the door waits.
+  static constexpr int kCarrierCheckMs = 1000;
 
  private:
   void RaiseModemLines();

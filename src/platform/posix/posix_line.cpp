@@ -35,7 +35,7 @@ bool PosixLine::Open(const LineOpenRequest& request) {
     if (!kind.takes(request)) continue;
     std::unique_ptr<LineBackend> backend = kind.make(environment_);
     if (!backend->Open(request)) {
-      if (auto* socket = dynamic_cast<SocketBackend*>(backend.get())) openFailure_ = socket->failure();
+      openFailure_ = backend->OpenFailure();
       return false;
     }
     backend_ = std::move(backend);

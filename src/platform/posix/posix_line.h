@@ -39,6 +39,7 @@ class PosixLine : public Line, public PollSource {
 
   void AddPollFds(std::vector<pollfd>& fds) override;
   bool HasBufferedInput() override { return IsOpen() && !received_.empty(); }
+  int MaxWaitMs() override { return backend_ != nullptr && !lost_ ? backend_->CarrierCheckMs() : -1; }
 
   // A send that gets nothing out for this long finds the line dead (a caller
   // who sent XOFF and hung up, a stuck pseudo-terminal).

@@ -3,9 +3,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/posix/signals.h"
 
 namespace platform::posix {
 namespace {
@@ -23,9 +28,49 @@ void TakeForeground(int fd) {
   ::sigaction(SIGTTOU, &old, nullptr);
 }
 
+// A descriptor that becomes readable when the child ends, so the wait for it
+// ends at once; -1 where the system has none (the watch interval then bounds it).
+int ChildExitFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// Waits for the child, calling watch between waits; the child's status as
+// RunInteractive returns it.
+int WaitForChild(pid_t pid, const std::function<void()>& watch, int watchMs) {
+  const int exitFd = ChildExitFd(pid);
+  int result = -1;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFEXITED(status)) {
+        result = WEXITSTATUS(status);
+      } else if (WIFSIGNALED(status)) {
+        result = 128 + WTERMSIG(status);
+      }
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
+    watch();
+    std::vector<pollfd> fds;
+    if (exitFd >= 0) fds.push_back(pollfd{exitFd, POLLIN, 0});
+    if (TerminationFd() >= 0) fds.push_back(pollfd{TerminationFd(), POLLIN, 0});
+    ::poll(fds.data(), static_cast<nfds_t>(fds.size()), watchMs);
+    // A termination request wakes this wait once; the flag stays set for the watch.
+    DrainTerminationFd();
+  }
+  if (exitFd >= 0) ::close(exitFd);
+  return result;
+}
+
 }  // namespace
 
-int PosixShell::RunInteractive() {
+int PosixShell::RunInteractive(const std::function<void()>& watch) {
   if (terminal_ == nullptr) return -1;
   const char* shellEnv = std::getenv("SHELL");
   std::string shell = shellEnv != nullptr && *shellEnv != '\0' ? shellEnv : "/bin/sh";
@@ -55,21 +100,7 @@ int PosixShell::RunInteractive() {
     ::_exit(127);
   }
 
-  int result = -1;
-  if (pid > 0) {
-    int status = 0;
-    pid_t done;
-    do {
-      done = ::waitpid(pid, &status, 0);
-    } while (done < 0 && errno == EINTR);
-    if (done == pid) {
-      if (WIFEXITED(status)) {
-        result = WEXITSTATUS(status);
-      } else if (WIFSIGNALED(status)) {
-        result = 128 + WTERMSIG(status);
-      }
-    }
-  }
+  const int result = pid > 0 ? WaitForChild(pid, watch, kWatchMs) : -1;
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGQUIT, &oldQuit, nullptr);
 

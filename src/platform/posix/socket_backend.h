@@ -31,8 +31,6 @@ class SocketBackend : public LineBackend {
   bool CarrierDetected() override { return fd_ >= 0; }
   void SetDtr(bool) override {}
   void DiscardInput() override {}
-  // Why Open failed, for the sysop.
-  const std::string& failure() const { return failure_; }
 
  private:
   bool Adopt(std::intptr_t handle);
@@ -40,7 +38,6 @@ class SocketBackend : public LineBackend {
 
   int fd_ = -1;
   bool owned_ = false;  // the door made the socket (a connect-back) and closes it
-  std::string failure_;
 };
 
 }  // namespace platform::posix
