@@ -1,11 +1,13 @@
 #include "platform/win32/win32_shell.h"
 
+#include "platform/win32/termination.h"
+
 #include <string>
 #include <vector>
 
 namespace platform::win32 {
 
-int Win32Shell::RunInteractive() {
+int Win32Shell::RunInteractive(const std::function<void()>& watch) {
   if (console_ == nullptr || !console_->entered()) return -1;
   std::optional<std::string> comspec = environment_.Get("COMSPEC");
   std::string program;
@@ -28,7 +30,16 @@ int Win32Shell::RunInteractive() {
   int status = -1;
   if (::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process)) {
-    ::WaitForSingleObject(process.hProcess, INFINITE);
+    // The termination event stays set once it fired: after it, the shell is
+    // waited for without it, still watching at every interval.
+    bool terminationSeen = false;
+    for (;;) {
+      watch();
+      HANDLE handles[2] = {process.hProcess, TerminationEvent()};
+      DWORD woke = ::WaitForMultipleObjects(terminationSeen ? 1 : 2, handles, FALSE, kWatchMs);
+      if (woke == WAIT_OBJECT_0) break;
+      if (woke == WAIT_OBJECT_0 + 1) terminationSeen = true;
+    }
     DWORD code = 0;
     if (::GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
     ::CloseHandle(process.hThread);

@@ -81,4 +81,19 @@ TEST(Win32DoorSession, ADoor32SysHandleThatIsNoSocketEndsTheStartUpWithOneLineIn
   EXPECT_EQ(door.dir.Read("DOOR32.SYS"), win32test::Door32Sys(4242));
 }
 
+TEST(Win32DoorSession, ADropFileNamingACOMPortThatDoesNotExistEndsTheStartUpWithOneLineInTheLog) {
+  std::string doorSys = "COM9:\r\n19200\r\n";
+  for (int line = 3; line <= 52; ++line) doorSys += "\r\n";
+  win32test::DoorDirectory door("DOOR.SYS", doorSys);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(door.dir.path());
+  HeadlessWindowsPlatform windows({"velmorathane", "DOOR.CFG"});
+  const int exitCode = app::RunDoor(windows.platform);
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(exitCode, 1);
+  const std::string log = door.dir.Read("LNTROV.ERR");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(door.dir.Read("DOOR.SYS"), doorSys);  // nothing written over
+}
+
 }  // namespace
