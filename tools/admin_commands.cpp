@@ -10,15 +10,12 @@
 
 #include "doorkit/text_utils.h"
 #include "game/player_record.h"
+#include "doctor.h"
 #include "installation.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
 #include "roster.h"
-
-#ifndef VELMORATHANE_DEFAULT_QUESTIONS
-#define VELMORATHANE_DEFAULT_QUESTIONS ""
-#endif
 
 namespace admin {
 namespace {
@@ -34,6 +31,7 @@ const std::map<std::string, std::string> kHelp = {
          "  players remove DIR NAME                 remove one player\n"
          "  scores reset DIR                        remove every player (the King's list stays)\n"
          "  kings list DIR                          show the King's list\n"
+         "  doctor [DOOR.CFG] [door options]        check a set-up as the door would read it\n"
          "\n"
          "DIR is an installation (holding SETUP.DAT) or a data directory.\n"
          "Every command takes --help.\n"},
@@ -54,8 +52,8 @@ const std::map<std::string, std::string> kHelp = {
      "usage: velmorathane-admin init [--force] [--questions FILE] DIR\n"
      "Writes a ready installation into DIR: SETUP.DAT, data/VQQUEST1.DAT, an example door\n"
      "configuration DOOR.CFG and SYSOP.TXT. DIR must be empty or absent unless --force is given.\n"
-     "The questions come from FILE (a text bank or a built file), by default the ones built\n"
-     "with the program.\n"},
+     "The questions come from FILE (a text bank or a built file), by default VQQUEST1.DAT\n"
+     "beside this program, else in ../share/velmorathane or ../data from its folder.\n"},
     {"players list",
      "usage: velmorathane-admin players list DIR\n"
      "Shows every player of DIR's PLAYERS.DAT: name, rank, gold, experience, last played and\n"
@@ -68,6 +66,13 @@ const std::map<std::string, std::string> kHelp = {
      "usage: velmorathane-admin scores reset DIR\n"
      "Removes DIR's PLAYERS.DAT, so every caller starts again as a Peasant. The King's list\n"
      "(KINGSLST.DAT) stays as a record of the past reigns.\n"},
+    {"doctor",
+     "usage: velmorathane-admin doctor [DOOR.CFG] [/FD] [/DROP=PATH] [/NODE=n] [/HOME=DIR] [/ALIAS] [LOCAL]\n"
+     "Reads the configuration, the drop file and the installation exactly as the door would\n"
+     "with the same command line, without a caller, and prints what the door will see and do:\n"
+     "the drop file and its kind, the caller's name, minutes left, ANSI, node, the line, the\n"
+     "data folder and its files, the bulletins, and every problem with what to change. Run it\n"
+     "from the folder the BBS starts the door in. Exits 0 only when the door would start.\n"},
     {"kings list",
      "usage: velmorathane-admin kings list DIR\n"
      "Shows the King's list of DIR: every reign in the order of the crownings.\n"},
@@ -82,6 +87,7 @@ struct Command {
   std::vector<std::string> args;
   std::map<std::string, std::string> options;
   bool help = false;
+  std::string programPath;  // the tool's own file
 };
 
 // Splits options (--force, --questions FILE, --help) from positional arguments.
@@ -110,13 +116,8 @@ void NeedArgs(const Command& c, std::size_t n) {
   if (c.args.size() != n) throw Usage(c.name + ": expected " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
 }
 
-std::string ReadOrFail(const std::string& path) {
-  try {
-    return platform::ReadFile(path);
-  } catch (const platform::FileError& e) {
-    throw std::runtime_error(path + ": " + e.code().message());
-  }
-}
+// A file error reaches the user as "PATH: OPERATION: REASON", once.
+std::string ReadOrFail(const std::string& path) { return platform::ReadFile(path); }
 
 ParsedBank LoadBank(const std::string& path) {
   std::string bytes = ReadOrFail(path);
@@ -145,11 +146,7 @@ int QuestionsBuild(const Command& c, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(dest).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  try {
-    platform::ReplaceFile(dest, BuildQuestionFile(bank.questions));
-  } catch (const platform::FileError& e) {
-    throw std::runtime_error(dest + ": " + e.code().message());
-  }
+  platform::ReplaceFile(dest, BuildQuestionFile(bank.questions));
   out << "wrote " << bank.questions.size() << " questions to " << dest << "\n";
   return 0;
 }
@@ -171,12 +168,32 @@ int QuestionsCheck(const Command& c, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The data folder of an installation or data directory that must exist.
+std::string ExistingDataDirectory(const std::string& dir) {
+  const std::string data = DataDirectoryOf(dir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(data, ec)) {
+    const int error = ec ? ec.value() : static_cast<int>(std::errc::not_a_directory);
+    throw platform::FileError(error, "cannot open the directory", data);
+  }
+  return data;
+}
+
 int Init(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
   InitOptions options;
   options.dir = c.args[0];
   options.force = c.options.count("force") != 0;
-  options.questionFile = c.options.count("questions") ? c.options.at("questions") : VELMORATHANE_DEFAULT_QUESTIONS;
+  if (c.options.count("questions") != 0) {
+    options.questionFile = c.options.at("questions");
+  } else {
+    for (const std::string& candidate : DefaultQuestionFiles(c.programPath)) {
+      if (platform::FileExists(candidate)) {
+        options.questionFile = candidate;
+        break;
+      }
+    }
+  }
   InitInstallation(options);
   out << "installed Velmorathane in " << options.dir << " (see " << options.dir << "/SYSOP.TXT)\n";
   return 0;
@@ -184,13 +201,13 @@ int Init(const Command& c, std::ostream& out, std::ostream&) {
 
 int PlayersList(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
-  out << FormatPlayerTable(ReadPlayers(DataDirectoryOf(c.args[0])));
+  out << FormatPlayerTable(ReadPlayers(ExistingDataDirectory(c.args[0])));
   return 0;
 }
 
 int PlayersRemove(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 2);
-  std::string dataDir = DataDirectoryOf(c.args[0]);
+  std::string dataDir = ExistingDataDirectory(c.args[0]);
   if (!RemovePlayer(dataDir, c.args[1])) {
     throw std::runtime_error(dataDir + "PLAYERS.DAT: no player named \"" + c.args[1] + "\"");
   }
@@ -200,36 +217,51 @@ int PlayersRemove(const Command& c, std::ostream& out, std::ostream&) {
 
 int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
-  std::string path = platform::ResolveFileName(DataDirectoryOf(c.args[0]) + "PLAYERS.DAT");
+  std::string path = platform::ResolveFileName(ExistingDataDirectory(c.args[0]) + "PLAYERS.DAT");
   std::error_code ec;
-  if (!std::filesystem::remove(path, ec) && ec) throw std::runtime_error(path + ": " + ec.message());
+  if (!std::filesystem::remove(path, ec) && ec) throw platform::FileError(ec.value(), "cannot remove", path);
   out << "the scores are reset; the King's list stays\n";
   return 0;
 }
 
 int KingsList(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
-  out << FormatKingTable(ReadKings(DataDirectoryOf(c.args[0])));
+  out << FormatKingTable(ReadKings(ExistingDataDirectory(c.args[0])));
   return 0;
+}
+
+int Doctor(const Command& c, std::ostream& out, std::ostream&) {
+  const std::string folder = std::filesystem::path(c.programPath).parent_path().string();
+  return RunDoctor(c.args, folder.empty() ? std::string() : folder + "/velmorathane", out);
 }
 
 }  // namespace
 
-int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+std::vector<std::string> DefaultQuestionFiles(const std::string& programPath) {
+  if (programPath.empty()) return {};
+  const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
+  return {(folder / "VQQUEST1.DAT").string(), (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
+          (folder / "../data/VQQUEST1.DAT").lexically_normal().string()};
+}
+
+int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::string& programPath) {
   using Handler = int (*)(const Command&, std::ostream&, std::ostream&);
   static const std::map<std::string, Handler> kCommands = {
       {"questions build", QuestionsBuild}, {"questions export", QuestionsExport},
       {"questions check", QuestionsCheck}, {"init", Init},
       {"players list", PlayersList},       {"players remove", PlayersRemove},
       {"scores reset", ScoresReset},       {"kings list", KingsList},
+      {"doctor", Doctor},
   };
   try {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
       (args.empty() ? err : out) << kHelp.at("");
       return args.empty() ? 2 : 0;
     }
-    std::size_t words = args[0] == "init" ? 1 : 2;
+    std::size_t words = args[0] == "init" || args[0] == "doctor" ? 1 : 2;
     Command c = ParseCommand(args, words);
+    c.programPath = programPath;
     auto it = kCommands.find(c.name);
     if (it == kCommands.end()) {
       if (words == 2 && args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
@@ -247,7 +279,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "velmorathane-admin: " << e.what() << " (see velmorathane-admin --help)\n";
     return 2;
   } catch (const platform::FileError& e) {
-    err << "velmorathane-admin: " << e.what() << ": " << e.code().message() << "\n";
+    err << "velmorathane-admin: " << e.path() << ": " << e.operation() << ": " << e.reason() << "\n";
     return 1;
   } catch (const std::exception& e) {
     err << "velmorathane-admin: " << e.what() << "\n";

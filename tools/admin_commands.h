@@ -9,7 +9,15 @@
 namespace admin {
 
 // Runs one command line (without the program name); returns the exit status.
-// Normal output goes to out, one-line errors to err.
-int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Normal output goes to out, one-line errors to err. programPath is the tool's
+// own file: init looks beside it for the question file, and the doctor takes
+// the door to be installed beside it.
+int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::string& programPath = "");
+
+// Where init finds the question file when --questions names none, in this
+// order: beside the program, in ../share/velmorathane (an installation under a
+// prefix) and in ../data (the build tree).
+std::vector<std::string> DefaultQuestionFiles(const std::string& programPath);
 
 }  // namespace admin

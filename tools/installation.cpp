@@ -31,7 +31,8 @@ const char kSysopText[] =
     "The door configuration file has these lines:\r\n"
     "  1  the path of the drop file the BBS writes (DOOR.SYS, DORINFO1.DEF,\r\n"
     "     CALLINFO.BBS, PCBOARD.SYS, USERS.SYS, SFDOORS.DAT, USERINFO.DAT,\r\n"
-    "     GTUSER.BBS or TRIBBS.SYS); %PCBNODE%, %PCBDIR%, %PCBDRIVE% and\r\n"
+    "     GTUSER.BBS or TRIBBS.SYS); %NODE% is replaced by /NODE=n, and\r\n"
+    "     %PCBNODE%, %PCBDIR%, %PCBDRIVE% and\r\n"
     "     %WCNODEID% are replaced by those environment variables\r\n"
     "  2  the BBS name\r\n"
     "  3  the sysop's first name\r\n"
@@ -49,8 +50,13 @@ const char kSysopText[] =
     "environment variable VELMORATHANE_PORT<n> (for example\r\n"
     "VELMORATHANE_PORT1=/dev/ttyUSB0).\r\n"
     "\r\n"
-    "For a node-specific drop file, give each node its own configuration file, or\r\n"
-    "use a token in line 1, for example /bbs/node%PCBNODE%/DOOR.SYS.\r\n"
+    "One configuration serves every node: pass the node's drop file from the BBS's\r\n"
+    "door entry with /DROP=PATH, or write line 1 as /bbs/node%NODE%/DOOR.SYS and\r\n"
+    "pass /NODE=n. /HOME=DIR names this directory when the BBS starts the door\r\n"
+    "elsewhere (without it the door looks in the configuration file's directory,\r\n"
+    "then its own). /ALIAS names players by the caller's alias.\r\n"
+    "\r\n"
+    "Before the first call, run: velmorathane-admin doctor DOOR.CFG /FD\r\n"
     "\r\n"
     "To try the door at the console without a BBS: velmorathane LOCAL\r\n"
     "\r\n"
@@ -58,7 +64,8 @@ const char kSysopText[] =
     "change the security level, Home shows the help line, F5 opens a shell, F8\r\n"
     "ends the call, F9 blanks the local screen, F10 chats with the caller.\r\n"
     "\r\n"
-    "Errors are logged in LNTROV.ERR in this directory.\r\n"
+    "Every session and every error (with the file and the reason) is logged in\r\n"
+    "VELMORATHANE.LOG in this directory; LNTROV.ERR keeps one short line per error.\r\n"
     "velmorathane-admin manages the questions, the players and the King's list.\r\n";
 
 }  // namespace
@@ -87,15 +94,10 @@ void InitInstallation(const InitOptions& options) {
     }
   }
   fs::create_directories(dir / "data", ec);
-  if (ec) throw std::runtime_error(options.dir + ": cannot create the data directory: " + ec.message());
+  if (ec) throw platform::FileError(ec.value(), "cannot create the data directory", (dir / "data").string());
 
   if (options.questionFile.empty()) throw std::runtime_error("no question file to install (use --questions FILE)");
-  std::string bytes;
-  try {
-    bytes = platform::ReadFile(options.questionFile);
-  } catch (const platform::FileError& e) {
-    throw std::runtime_error(options.questionFile + ": " + e.code().message());
-  }
+  const std::string bytes = platform::ReadFile(options.questionFile);
   ParsedBank bank = LooksBuilt(bytes) ? ParseBuiltFile(bytes) : ParseBankSource(bytes);
   CheckBank(bank.questions, bank.problems);
   if (!bank.problems.empty()) throw std::runtime_error(Describe(options.questionFile, bank.problems.front()));
@@ -105,7 +107,7 @@ void InitInstallation(const InitOptions& options) {
   platform::ReplaceFile((dir / "data" / "VQQUEST1.DAT").string(), BuildQuestionFile(bank.questions));
   platform::ReplaceFile((dir / "SETUP.DAT").string(), dataPath + "\r\n\r\n\r\n\r\n\r\n");
   platform::ReplaceFile((dir / "DOOR.CFG").string(),
-                        "/bbs/node1/DOOR.SYS\r\nMy Linux BBS\r\nSysop\r\nName\r\n");
+                        std::string(kExampleDropFilePath) + "\r\nMy Linux BBS\r\nSysop\r\nName\r\n");
   platform::ReplaceFile((dir / "SYSOP.TXT").string(), kSysopText);
 }
 

@@ -11,6 +11,9 @@ namespace admin {
 // DIR itself.
 std::string DataDirectoryOf(const std::string& dir);
 
+// Line 1 of the example DOOR.CFG that init writes, which a sysop must change.
+inline constexpr const char* kExampleDropFilePath = "/bbs/node1/DOOR.SYS";
+
 struct InitOptions {
   std::string dir;
   std::string questionFile;  // a built question file or a text bank

@@ -3,6 +3,7 @@
 
 #include "doorkit/door.h"
 #include "doorkit/session_over.h"
+#include "doorkit/sysop_log.h"
 #include "game/game_main.h"
 
 namespace app {
@@ -12,6 +13,8 @@ int RunDoor(platform::Platform& platform) {
   try {
     velmorathane::GameMain(door);
   } catch (const lintrove::SessionOver& over) {
+    if (over.exitCode != 0) door.run.ending = lintrove::SessionEnding::Error;
+    lintrove::LogSessionEnd(door);
     return over.exitCode;
   }
 }

@@ -100,14 +100,23 @@ platform::LineChoice ChooseCallerLine(Door& door, std::string_view commandLine) 
 }
 
 platform::LineChoice PeekCallerLine(platform::Environment& environment, platform::LineProbe& probe) {
-  const std::string tail = environment.CommandTail();
+  // The same reading of the command line as the start-up's, so that /DROP=
+  // and /NODE= lead both to the same drop file.
+  const SplitCommandLine split = TakeCommandLineOptions(environment.CommandTail());
+  const std::string& tail = split.rest;
   const platform::LineSwitches switches = ReadLineSwitches(tail);
   DoorSession session;
   const std::string configPath = Trim(tail.substr(0, tail.find(' ')));
-  if (!switches.local && !configPath.empty()) {
-    if (std::optional<std::string> config = ReadSilently(configPath)) {
-      const std::vector<std::string> lines = dropfile::SplitLines(*config, 1);
-      const std::string path = lines.empty() ? "" : ReplaceEnvironmentTokens(environment, Trim(lines[0]));
+  if (!switches.local && (!configPath.empty() || !split.options.dropPath.empty())) {
+    std::optional<std::string> config = configPath.empty() ? std::nullopt : ReadSilently(configPath);
+    if (config || !split.options.dropPath.empty()) {
+      const std::vector<std::string> lines = dropfile::SplitLines(config.value_or(""), 1);
+      std::string path;
+      try {
+        path = DropFilePathFromLine(split.options, environment, lines.empty() ? "" : Trim(lines[0]));
+      } catch (...) {
+        // A bad /NODE= is the start-up's to report; the peek finds no drop file.
+      }
       const std::optional<DropFileKind> kind = DropFileKindForPath(path);
       std::optional<std::string> bytes = kind ? ReadSilently(path) : std::nullopt;
       if (bytes && *kind == DropFileKind::Door32Sys) {

@@ -12,12 +12,65 @@
 namespace lintrove {
 namespace {
 
+// The switches that carry their value after "=" and those that stand alone;
+// each is a word of its own, matched without regard to case.
+struct ValueOption {
+  std::string_view prefix;
+  std::string CommandLineOptions::*field;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"/DROP=", &CommandLineOptions::dropPath},
+    {"/NODE=", &CommandLineOptions::node},
+    {"/HOME=", &CommandLineOptions::home},
+};
+
+struct FlagOption {
+  std::string_view name;
+  bool CommandLineOptions::*field;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {"/ALIAS", &CommandLineOptions::alias},
+};
+
+// Takes the word when it is one of the options above.
+bool TakeOption(std::string_view word, CommandLineOptions& options) {
+  for (const ValueOption& option : kValueOptions) {
+    if (word.size() >= option.prefix.size() && EqualsIgnoringCase(word.substr(0, option.prefix.size()), option.prefix)) {
+      options.*option.field = std::string(word.substr(option.prefix.size()));
+      return true;
+    }
+  }
+  for (const FlagOption& option : kFlagOptions) {
+    if (EqualsIgnoringCase(word, option.name)) {
+      options.*option.field = true;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string TwoDigits(int value) {
   std::string text = std::to_string(value % 100);
   return text.size() < 2 ? "0" + text : text;
 }
 
 }  // namespace
+
+SplitCommandLine TakeCommandLineOptions(std::string_view commandLine) {
+  SplitCommandLine split;
+  std::size_t pos = 0;
+  while (pos <= commandLine.size()) {
+    std::size_t end = commandLine.find(' ', pos);
+    if (end == std::string_view::npos) end = commandLine.size();
+    const std::string_view word = commandLine.substr(pos, end - pos);
+    if (!word.empty() && !TakeOption(word, split.options)) {
+      if (!split.rest.empty()) split.rest += ' ';
+      split.rest += word;
+    }
+    pos = end + 1;
+  }
+  return split;
+}
 
 bool HasCommandLineSwitch(std::string_view commandLine, std::string_view name) {
   if (commandLine.find(UpperCase(name)) != std::string_view::npos) return true;

@@ -13,6 +13,7 @@ namespace lintrove {
 namespace {
 
 constexpr std::int16_t kInputPastEnd = 62;
+constexpr std::int16_t kAnyOtherFault = 5;
 
 // Lines of a DOS text file: CR LF or LF ends a line, and a Ctrl-Z ends the file.
 std::vector<std::string> TextLines(std::string bytes) {
@@ -52,13 +53,34 @@ std::string ReplaceEnvironmentTokens(platform::Environment& environment, std::st
   return path;
 }
 
+std::string DropFilePathFromLine(Door& door, const std::string& line) {
+  return DropFilePathFromLine(door.options, door.platform.environment, line);
+}
+
+std::string DropFilePathFromLine(const CommandLineOptions& options, platform::Environment& environment,
+                                 const std::string& line) {
+  if (!options.dropPath.empty()) return options.dropPath;
+  std::string path = line;
+  if (!options.node.empty()) {
+    const bool number = options.node.size() <= 5 && std::all_of(options.node.begin(), options.node.end(),
+                                                                 [](char c) { return c >= '0' && c <= '9'; });
+    if (!number) throw DoorFault{kAnyOtherFault, "/NODE=" + options.node + " is not a node number"};
+    static constexpr std::string_view kNodeToken = "%NODE%";
+    for (std::size_t at = UpperCase(path).find(kNodeToken); at != std::string::npos;
+         at = UpperCase(path).find(kNodeToken, at + options.node.size())) {
+      path.replace(at, kNodeToken.size(), options.node);
+    }
+  }
+  return ReplaceEnvironmentTokens(environment, path);
+}
+
 std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string& path) {
   DoorSession& session = door.session;
   const std::vector<std::string> lines = TextLines(platform::ReadFile(platform::ResolveFileName(path)));
   if (lines.size() < 4) throw DoorFault{kInputPastEnd, "configuration file " + path + " has fewer than four lines"};
 
   // The path keeps the case the sysop wrote: this file system, unlike DOS, has case.
-  session.dropFilePath = ReplaceEnvironmentTokens(door, Trim(lines[0]));
+  session.dropFilePath = DropFilePathFromLine(door, Trim(lines[0]));
   session.bbsName = Trim(lines[1]);
   session.sysopFirstName = Trim(lines[2]);
   session.sysopLastName = Trim(lines[3]);

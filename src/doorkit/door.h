@@ -39,6 +39,32 @@ struct ConsoleState {
   bool hiddenScreenKept = false;
 };
 
+// The switches of the command line that carry a value or a way of running,
+// taken off it before the rest is read as the kit always read it.
+struct CommandLineOptions {
+  std::string dropPath;  // /DROP=PATH: the drop file, in place of the configuration's line 1
+  std::string node;      // /NODE=n: replaces %NODE% in the configuration's line 1
+  std::string home;      // /HOME=DIR: the installation
+  bool alias = false;    // /ALIAS: the player is named by the caller's alias
+};
+
+// How a session ended, as the sysop's log says it.
+enum class SessionEnding { Normal, CarrierLost, TimeUp, Inactivity, Sysop, Error };
+
+// What the sysop's log and a failed start need to know about the run.
+struct RunRecord {
+  SessionEnding ending = SessionEnding::Normal;
+  std::string installation;        // the folder the door runs in
+  std::string installationReason;  // how it was found
+  bool started = false;            // the game is under way: start-up is over
+  bool callerTold = false;         // the caller has had the failed-start line
+  // The fault about to be reported, for the sysop's log: the file, what was
+  // being done and the system's reason (empty when not known).
+  std::string errorFile;
+  std::string errorOperation;
+  std::string errorReason;
+};
+
 struct Door {
   explicit Door(platform::Platform& p) : platform(p) {}
   Door(const Door&) = delete;
@@ -48,6 +74,8 @@ struct Door {
   platform::Platform& platform;
   SerialState serial;
   ConsoleState console;
+  CommandLineOptions options;
+  RunRecord run;
 };
 
 // Waits n seconds, counted as n * 18 ticks of the PC clock.

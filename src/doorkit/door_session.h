@@ -34,6 +34,9 @@ struct DoorSession {
   std::string userFirstName;
   std::string userLastName;
   std::string userAlias;
+  // The name the game knows the caller by: the real name, or with /ALIAS the
+  // alias where the drop file has one. The drop file's own fields stay as read.
+  std::string playerName;
   std::string userCity;
   std::string homePhone;
   std::string dataPhone;
@@ -134,5 +137,10 @@ struct DoorSession {
   std::string crlf;
   std::string spaceChar;
 };
+
+// The name the game knows the caller by (the real name unless start-up chose another).
+inline const std::string& PlayerNameOf(const DoorSession& session) {
+  return session.playerName.empty() ? session.userFullName : session.playerName;
+}
 
 }  // namespace lintrove

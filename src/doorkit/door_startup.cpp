@@ -10,9 +10,11 @@
 #include "doorkit/caller_line.h"
 #include "doorkit/display_text.h"
 #include "doorkit/dropfile/drop_files.h"
+#include "doorkit/installation_folder.h"
 #include "doorkit/serial_port.h"
 #include "doorkit/session_end.h"
 #include "doorkit/sysop_console.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/clock.h"
 
@@ -40,6 +42,16 @@ void LocalLine(Door& door, const std::string& text) {
   EndSession(door, "N");
 }
 
+// A refusal is an error for the sysop's log, and the caller is told.
+[[noreturn]] void Refuse(Door& door, const std::string& file, const std::string& reason) {
+  door.run.ending = SessionEnding::Error;
+  NoteError(door, file, "", reason);
+  LogError(door, 0);
+  TellCallerStartFailed(door);
+  if (door.serial.open || door.platform.line.IsOpen()) SerialClose(door);
+  throw SessionOver{kExitRefused};
+}
+
 [[noreturn]] void RefuseMissingConfiguration(Door& door) {
   platform::LocalConsole& console = door.platform.console;
   console.SetAttribute(0x07);
@@ -50,10 +62,10 @@ void LocalLine(Door& door, const std::string& text) {
   console.SetAttribute(0x07);
   console.Write("No Configuration file has been specified!");
   WaitSeconds(door, 3);
-  throw SessionOver{kExitRefused};
+  Refuse(door, "", "no configuration file named on the command line");
 }
 
-[[noreturn]] void RefuseUnknownDropFile(Door& door) {
+[[noreturn]] void RefuseUnknownDropFile(Door& door, const std::string& configPath) {
   platform::LocalConsole& console = door.platform.console;
   console.Beep();
   console.LineEnd();
@@ -61,7 +73,14 @@ void LocalLine(Door& door, const std::string& text) {
   LocalLine(door, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   LocalLine(door, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
   WaitSeconds(door, 3);
-  throw SessionOver{kExitRefused};
+  Refuse(door, configPath, "line 1's path " + door.session.dropFilePath + " names no drop file the door reads");
+}
+
+// With /ALIAS the caller plays under the drop file's alias, when it has one.
+void ChoosePlayerName(Door& door) {
+  DoorSession& session = door.session;
+  const std::string alias = Trim(session.userAlias);
+  session.playerName = door.options.alias && !alias.empty() ? alias : session.userFullName;
 }
 
 void SetFixedValues(Door& door) {
@@ -90,7 +109,11 @@ void StartupSteps(Door& door) {
 
   SetFixedValues(door);
 
-  const std::string fullCommandLine = door.platform.environment.CommandTail();
+  // /DROP=, /NODE=, /HOME= and /ALIAS come off first: the rest is read as it
+  // always was, and a path given with them cannot pass for another switch.
+  SplitCommandLine split = TakeCommandLineOptions(door.platform.environment.CommandTail());
+  door.options = std::move(split.options);
+  const std::string fullCommandLine = std::move(split.rest);
   session.commandLine = fullCommandLine;
   ReadCommandLineSwitches(door, fullCommandLine);
 
@@ -98,19 +121,22 @@ void StartupSteps(Door& door) {
   // name. A local session keeps the whole line, so that its end still knows it
   // was started with the switch.
   if (HasCommandLineSwitch(fullCommandLine, "LOCAL")) {
+    EnterInstallation(door, "");
     ApplyLocalSessionValues(door);
   } else {
     if (std::size_t blank = fullCommandLine.find(' '); blank != std::string::npos) {
       session.commandLine = fullCommandLine.substr(0, blank + 1);
     }
     session.commandLine = Trim(session.commandLine);
+    const std::string configPath = EnterInstallation(door, session.commandLine);
     if (session.commandLine.empty()) RefuseMissingConfiguration(door);
 
-    std::optional<DropFileKind> kind = ReadConfigurationFile(door, session.commandLine);
-    if (!kind) RefuseUnknownDropFile(door);
+    std::optional<DropFileKind> kind = ReadConfigurationFile(door, configPath);
+    if (!kind) RefuseUnknownDropFile(door, configPath);
     session.dropFileKind = *kind;
     ReadDropFile(door, *kind);
   }
+  ChoosePlayerName(door);
 
   if (session.userFirstName.empty()) {
     if (std::size_t blank = session.userFullName.find(' '); blank != std::string::npos) {
@@ -246,6 +272,7 @@ void ShowFossilMissing(Door& door) {
 
 void DoorStartup(Door& door) {
   WithStartupTrap(door, [&] { StartupSteps(door); });
+  LogSessionStart(door);
 }
 
 void DetectGraphics(Door& door) {
@@ -253,6 +280,7 @@ void DetectGraphics(Door& door) {
 }
 
 void HandleCarrierLoss(Door& door) {
+  door.run.ending = SessionEnding::CarrierLost;
   WithStartupTrap(door, [&] { ShowCarrierLost(door); });
   EndSession(door, "N");
 }

@@ -27,6 +27,15 @@ void ShowBanner(Door& door, const std::string& text, const std::string& fill, st
 
 // The pieces of DoorStartup, in the order it runs them.
 
+// The command line split into the switches with a value or a way of running
+// (/DROP=PATH, /NODE=n, /HOME=DIR, /ALIAS; the last of one kind wins) and the
+// rest, its words in their order, which the kit reads as it always has.
+struct SplitCommandLine {
+  CommandLineOptions options;
+  std::string rest;
+};
+SplitCommandLine TakeCommandLineOptions(std::string_view commandLine);
+
 // irqNumber and useFossil from the whole command line ("/FD", "/" and an IRQ,
 // "%IRQ%"); the switches are found without regard to case.
 void ReadCommandLineSwitches(Door& door, const std::string& commandLine);
@@ -44,6 +53,12 @@ void ApplyLocalSessionValues(Door& door);
 // the port and node lines. The drop-file kind its path names, or nullopt when
 // no reader recognises it. Throws FileError or DoorFault{62} (fewer than four lines).
 std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string& path);
+// The drop file's path as the configuration's line 1 gives it, or /DROP= when
+// given; a %NODE% in line 1 is replaced by /NODE=. Throws DoorFault{5} when
+// /NODE= is not a number (it becomes part of a path).
+std::string DropFilePathFromLine(Door& door, const std::string& line);
+std::string DropFilePathFromLine(const CommandLineOptions& options, platform::Environment& environment,
+                                 const std::string& line);
 // The first occurrence of each of %PCBDRIVE%, %PCBDIR%, %PCBNODE% and %WCNODEID%
 // (in this order, matched without regard to case) replaced by its variable.
 std::string ReplaceEnvironmentTokens(Door& door, std::string path);

@@ -24,6 +24,7 @@ constexpr std::int32_t kLineRefreshWindowSeconds = 5;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr std::int16_t kEscapeCode = 27;
+constexpr const char* kResetSequence = "\x1b[0m";
 
 // The lines word wrap moved out of the edited text during one call.
 struct WrappedLines {
@@ -66,7 +67,11 @@ int WaitLimitMs(Door& door, std::int32_t entrySecond, std::int32_t timeoutSecond
   return static_cast<int>(std::max<std::int64_t>(limit, 1));
 }
 
-void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::int16_t echo) {
+// The erased cell takes the field's echo colours, as the echo gave them: on the
+// caller's line the blank is sent inside the same colour sequence and reset
+// the echo uses, so an erased cell of a coloured field keeps its colour.
+void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::int16_t echo,
+               std::int16_t echoForeground, std::int16_t echoBackground) {
   DoorSession& s = door.session;
   if (!s.inputText.empty()) {
     s.inputText.pop_back();
@@ -78,11 +83,16 @@ void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::in
     } else {
       s.cursorCol = static_cast<std::int16_t>(s.cursorCol - 1);
     }
-    ForEachSessionScreen(door, [&s](platform::LocalConsole& console) {
-      console.PutText(s.cursorRow, s.cursorCol, " ", 0x07);
+    const bool coloured = s.ansiMode == kTrue && s.colourMode == kTrue;
+    const std::uint8_t attribute =
+        coloured ? static_cast<std::uint8_t>(ScreenAttribute(echoForeground, echoBackground)) : std::uint8_t{0x07};
+    ForEachSessionScreen(door, [&s, attribute](platform::LocalConsole& console) {
+      console.PutText(s.cursorRow, s.cursorCol, " ", attribute);
     });
     if (s.localMode == 0) {
-      SerialSendText(door, "\b \b");
+      const std::string blank =
+          coloured ? ColourSequence(door, echoForeground, echoBackground) + " " + kResetSequence : std::string(" ");
+      SerialSendText(door, "\b" + blank + "\b");
       ServiceCarrierEvent(door);
     }
     door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
@@ -204,7 +214,7 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
     const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
 
     if (first == kBackspace) {
-      Backspace(door, wrapped, startCol, echo);
+      Backspace(door, wrapped, startCol, echo, echoForeground, echoBackground);
     } else if (first == kEnter) {
       Complete(door, wrapped);
       return;
@@ -277,9 +287,11 @@ void CheckTimeLimits(Door& door, std::int32_t& lastActivity) {
                              std::to_string(limit % 60 * 100 / 60) + " minutes . . .";
     DisplayText(door, std::string_view(text), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
     WaitSeconds(door, 3);
+    door.run.ending = SessionEnding::Inactivity;
     EndSession(door, "Y");
   }
   if (s.minutesLeft < 2) {
+    door.run.ending = SessionEnding::TimeUp;
     NewLines(door, 1);
     DisplayText(door, std::string_view("Sorry, but your time has expired!"), 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
     EndSession(door, "Y");

@@ -10,6 +10,7 @@
 #include "doorkit/dropfile/drop_files.h"
 #include "doorkit/error_table.h"
 #include "doorkit/serial_port.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/files.h"
 
@@ -133,12 +134,27 @@ void EndSession(Door& door, const std::string& mode) {
   throw SessionOver{kExitNormal};
 }
 
+void TellCallerStartFailed(Door& door) {
+  if (door.run.started || door.run.callerTold) return;
+  door.run.callerTold = true;
+  if (!door.serial.open) {
+    if (door.session.useFossil != 1) return;
+    std::int16_t status = 0;
+    // The handed-over line needs nothing from the drop file; any port number opens it.
+    SerialOpen(door, 1, status, 0, 0, 0, 3, 1);
+  }
+  SerialSendText(door, std::string(kNotSetUpText) + "\r\n");
+}
+
 void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location) {
   ReportErrorAndAbort(door, errorNumber, location, std::string());
 }
 
 void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location, const std::string& detail) {
   const std::string text = ErrorText(errorNumber);
+  door.run.ending = SessionEnding::Error;
+  Attempt([&] { LogError(door, errorNumber); });
+  Attempt([&] { TellCallerStartFailed(door); });
   Attempt([&] { ShowErrorScreen(door, text, detail); });
   Attempt([&] { WaitSecondsOrKey(door, 2); });
   // When the log cannot be written the run still ends: there is nowhere else
@@ -161,6 +177,7 @@ void ReportCurrentException(Door& door, std::int16_t location) {
     } catch (...) {
     }
   }
+  NoteException(door, error);
   ReportErrorAndAbort(door, error ? ErrorNumberFor(error) : kAnyOtherFault, location);
 }
 

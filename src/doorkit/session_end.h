@@ -15,7 +15,8 @@ namespace lintrove {
 
 // mode "Y": with the farewell lines; "N": silent. Exit status 0.
 [[noreturn]] void EndSession(Door& door, const std::string& mode);
-// Exit status non-zero.
+// Exit status non-zero. Before the game is under way, a caller on a line the
+// door can reach is told kNotSetUpText first.
 [[noreturn]] void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location);
 // The same with what failed and why ("/dev/ttyS0: No such file or directory"),
 // shown under the error text and added to the log line.
@@ -26,6 +27,12 @@ namespace lintrove {
 // bad_alloc, ...) into the error table's number and reports it at location.
 // SessionOver passes through untouched.
 [[noreturn]] void ReportCurrentException(Door& door, std::int16_t location);
+
+// The one plain line a caller gets when the door cannot start.
+inline constexpr const char* kNotSetUpText = "This door is not set up right. The sysop has been told.";
+// Sends it (once) when start-up is not over and the line is open or is the
+// handed-over one, which is opened for it.
+void TellCallerStartFailed(Door& door);
 
 // The error log, in the current directory, and its one line per fatal error:
 // "Lintrove: ERROR #  53  in Line 0  ON 12-23-2026 AT 10:15:00" + CR LF; a

@@ -86,6 +86,7 @@ void HandleSysopKey(Door& door, std::int16_t keyCode) {
       RunSysopShell(door);
       break;
     case sysop_key::kF8:
+      door.run.ending = SessionEnding::Sysop;
       EndSession(door, "Y");  // never returns: the run ends by throwing SessionOver
     case sysop_key::kF9:
       ToggleLocalDisplay(door);

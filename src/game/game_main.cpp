@@ -10,6 +10,7 @@
 #include "doorkit/input_field.h"
 #include "doorkit/session_end.h"
 #include "doorkit/session_over.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "game/bulletins.h"
 #include "game/game_settings.h"
@@ -113,6 +114,8 @@ void RunGame(Game& game) {
 
   ShowTitle(game);
   FindOrCreatePlayer(game);
+  // From here on a failure is the game's, no longer the set-up's.
+  game.door.run.started = true;
 
   s.orderPosition = 0;
   QuestionRandom random(static_cast<std::uint64_t>(lintrove::SecondsOfDay(game.door)));
@@ -165,6 +168,7 @@ void QuitGame(Game& game) {
 
 void GameErrorTrap(Game& game, const std::exception_ptr& error) {
   game.door.session.colourMode = game.state.savedColourMode;
+  lintrove::NoteException(game.door, error);
   lintrove::ReportErrorAndAbort(game.door, lintrove::ErrorNumberFor(error), 0);
 }
 

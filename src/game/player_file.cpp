@@ -56,7 +56,7 @@ void FindOrCreatePlayer(Game& game) {
   s.isNewPlayer = false;
 
   const std::string bytes = ReadDataFile(s.playersFilePath);
-  const std::string& caller = game.door.session.userFullName;
+  const std::string& caller = lintrove::PlayerNameOf(game.door.session);
   const std::size_t found = FindPlayerRecord(bytes, caller);
   if (found != 0) {
     const PlayerRecord record = ParsePlayerRecord(PlayerRecordBytes(bytes, found));

@@ -1,5 +1,5 @@
 // What DOS told a program about itself: its version, the command tail and the
-// environment variables.
+// environment variables; and where the program's own file is.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,9 @@ class Environment {
   // The arguments after the program name, joined by single blanks, case kept.
   virtual std::string CommandTail() = 0;
   virtual std::optional<std::string> Get(const std::string& name) = 0;
+  // The running program's own file as an absolute path; empty when the system
+  // cannot tell.
+  virtual std::string ProgramPath() { return {}; }
 };
 
 }  // namespace platform

@@ -13,12 +13,17 @@ namespace platform {
 class FileError : public std::system_error {
  public:
   FileError(int error, const std::string& operation, const std::string& path)
-      : std::system_error(error, std::generic_category(), operation + " " + path), path_(path) {}
+      : std::system_error(error, std::generic_category(), operation + " " + path), path_(path), operation_(operation) {}
   const std::string& path() const { return path_; }
+  // What was being done: "cannot open", "cannot read", ...
+  const std::string& operation() const { return operation_; }
   int error() const { return code().value(); }
+  // The system's reason in words ("No such file or directory").
+  std::string reason() const { return code().message(); }
 
  private:
   std::string path_;
+  std::string operation_;
 };
 
 // DOS finds a file whatever the case of its name; this platform does not. The
@@ -29,6 +34,7 @@ std::string ResolveFileName(const std::string& path);
 bool FileExists(const std::string& path);
 // True when both paths name one existing file (the same file reached by two names).
 bool SameFile(const std::string& a, const std::string& b);
+bool DirectoryExists(const std::string& path);
 // Length in bytes; throws when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 
@@ -46,6 +52,14 @@ void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view 
 
 // Appends to a file, creating it when absent.
 void AppendFile(const std::string& path, std::string_view bytes);
+
+// Renames a file, replacing one of the new name.
+void RenameFile(const std::string& from, const std::string& to);
+
+// The process's current directory, as an absolute path; and changing it
+// (throws FileError when the directory cannot be entered).
+std::string CurrentDirectory();
+void ChangeDirectory(const std::string& path);
 
 // A file held open for one read-modify-write operation under an advisory lock,
 // so two nodes sharing a data directory never lose each other's writes.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "ending_helpers.h"
 #include "doorkit/serial_port.h"
 #include "doorkit/session_end.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
@@ -83,6 +86,68 @@ TEST(CommandLineSwitches, CountAsWordsInAnyCaseAndInsidePathsOnlyInUpperCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     EXPECT_EQ(lintrove::HasCommandLineSwitch(c.commandLine, c.name), c.found);
+  }
+}
+
+// The switches with a value come off the line as words of their own, in any
+// case; the rest keeps its words in order for the old reading.
+TEST(CommandLineOptions, AreTakenOffAndTheRestIsLeft) {
+  struct Case {
+    const char* commandLine;
+    const char* rest;
+    const char* dropPath;
+    const char* node;
+    const char* home;
+    bool alias;
+  };
+  const Case cases[] = {
+      {"DOOR.CFG /FD", "DOOR.CFG /FD", "", "", "", false},
+      {"DOOR.CFG /FD /DROP=/bbs/FDOORS/node2/DOOR.SYS /NODE=2", "DOOR.CFG /FD", "/bbs/FDOORS/node2/DOOR.SYS", "2", "",
+       false},
+      {"/drop=/bbs/LOCAL/door.sys door.cfg", "door.cfg", "/bbs/LOCAL/door.sys", "", "", false},
+      {"DOOR.CFG /Home=/srv/door /alias /5", "DOOR.CFG /5", "", "", "/srv/door", true},
+      {"DOOR.CFG /NODE=1 /NODE=3", "DOOR.CFG", "", "3", "", false},  // the last one wins
+      {"DOOR.CFG /ALIASES /DROPS=x", "DOOR.CFG /ALIASES /DROPS=x", "", "", "", false},  // not these words
+      {"", "", "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    const lintrove::SplitCommandLine split = lintrove::TakeCommandLineOptions(c.commandLine);
+    EXPECT_EQ(split.rest, c.rest);
+    EXPECT_EQ(split.options.dropPath, c.dropPath);
+    EXPECT_EQ(split.options.node, c.node);
+    EXPECT_EQ(split.options.home, c.home);
+    EXPECT_EQ(split.options.alias, c.alias);
+  }
+}
+
+TEST(CommandLineOptions, DropAndNodeGiveTheDropFilesPath) {
+  struct Case {
+    const char* line;  // the configuration's line 1
+    const char* drop;
+    const char* node;
+    const char* path;  // "" : refused
+  };
+  const Case cases[] = {
+      {"/bbs/node%NODE%/DOOR.SYS", "", "2", "/bbs/node2/DOOR.SYS"},
+      {"/bbs/%node%/%NODE%.SYS", "", "14", "/bbs/14/14.SYS"},  // every one, in any case
+      {"/bbs/node%NODE%/DOOR.SYS", "", "", "/bbs/node%NODE%/DOOR.SYS"},
+      {"/bbs/node%PCBNODE%/DOOR.SYS", "", "2", "/bbs/node7/DOOR.SYS"},  // the variables as before
+      {"/bbs/node1/DOOR.SYS", "/drop/node3/door.sys", "3", "/drop/node3/door.sys"},
+      {"/bbs/node%NODE%/DOOR.SYS", "", "../../etc", ""},  // a node is a number, never a path
+      {"/bbs/node%NODE%/DOOR.SYS", "", "2 ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " /DROP=" + c.drop + " /NODE=" + c.node);
+    testsupport::DoorFixture fixture;
+    fixture.fake.environment.variables["PCBNODE"] = "7";
+    fixture.door.options.dropPath = c.drop;
+    fixture.door.options.node = c.node;
+    if (std::string(c.path).empty()) {
+      EXPECT_THROW(lintrove::DropFilePathFromLine(fixture.door, c.line), lintrove::DoorFault);
+    } else {
+      EXPECT_EQ(lintrove::DropFilePathFromLine(fixture.door, c.line), c.path);
+    }
   }
 }
 
@@ -188,8 +253,10 @@ TEST_F(DoorStartupTest, FaultsWithTheConfigurationFileAreReportedUnderTheirNumbe
               "Lintrove: ERROR # " + lintrove::NumberText(std::int64_t{c.number}) + "  in Line 0  ON 12-23-2026 AT " +
                   platform::TimeText(door.fake.clock.Now()) + "\r\n");
     EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));  // the banner's "E"
-    EXPECT_EQ(door.fake.line.openCount(), 0);
-    EXPECT_EQ(door.Sent(), "");
+    // A handed-over caller is told in one plain line; a serial one cannot be reached yet.
+    const bool handedOver = std::string(c.tail).find("/FD") != std::string::npos;
+    EXPECT_EQ(door.fake.line.openCount(), handedOver ? 1 : 0);
+    EXPECT_EQ(door.Sent(), handedOver ? std::string(lintrove::kNotSetUpText) + "\r\n" : "");
   }
 }
 
@@ -219,8 +286,42 @@ std::string Dorinfo(const std::string& speedLine = "2400 BAUD,N,8,1") {
          "\r\n0\r\nJANE\r\nCALLER\r\nSpringfield\r\n1\r\n50\r\n45\r\n0\r\n";
 }
 
+std::string DoorSysFixture() {
+  std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/tests/fixtures/dropfiles/DOOR.SYS", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 std::string Configuration(const std::string& dropFile, const std::string& extra = "") {
   return dropFile + "\r\n  My BBS  \r\n  John \r\n Sysop\r\n" + extra;
+}
+
+// With /ALIAS the game's name for the caller is the alias where the drop file
+// has one; the drop file's own name fields stay as read, for the write-back.
+TEST_F(DoorStartupTest, AliasNamesThePlayerWhereTheDropFileHasOne) {
+  struct Case {
+    const char* dropFile;
+    const char* tail;
+    const char* playerName;
+  };
+  const Case cases[] = {
+      {"DOOR.SYS", "LNTROV.CFG /FD /ALIAS", "Quill"},
+      {"DOOR.SYS", "LNTROV.CFG /FD", "Aldous Brenner"},
+      {"DORINFO1.DEF", "LNTROV.CFG /FD /ALIAS", "JANE CALLER"},  // no alias field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dropFile) + ": " + c.tail);
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    const std::string drop = own.dir().Write(c.dropFile, std::string(c.dropFile) == "DOOR.SYS" ? DoorSysFixture() : Dorinfo());
+    own.dir().Write("LNTROV.CFG", Configuration(drop));
+    door.fake.environment.commandTail = c.tail;
+    lintrove::DoorStartup(door.door);
+    EXPECT_EQ(door.session.playerName, c.playerName);
+    EXPECT_EQ(lintrove::PlayerNameOf(door.session), c.playerName);
+    EXPECT_NE(door.session.userFullName, "Quill");
+  }
 }
 
 TEST_F(DoorStartupTest, RemoteSessionReadsTheDropFileAndOpensTheLineWithTheCarrierWatchOn) {
@@ -448,6 +549,23 @@ TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingW
   EXPECT_EQ(fixture.Sent(), "");
 }
 
+// A refusal tells a handed-over caller in one plain line and leaves the
+// reason in the sysop's log, not in LNTROV.ERR.
+TEST_F(DoorStartupTest, ARefusalTellsAHandedOverCallerAndLogsWhy) {
+  Write("LNTROV.CFG", Configuration(cwd.dir().File("CHAIN.TXT")));
+  CommandTail("LNTROV.CFG /FD");
+  EXPECT_EQ(Start(), 1);
+  EXPECT_EQ(fixture.Sent(), std::string(lintrove::kNotSetUpText) + "\r\n");
+  EXPECT_FALSE(fixture.fake.line.IsOpen());
+  EXPECT_FALSE(cwd.Exists("LNTROV.ERR"));
+  const std::string log = cwd.dir().Read(lintrove::kSysopLogName);
+  EXPECT_NE(log.find(" ERROR caller=\"\" file=\"" + cwd.dir().File("LNTROV.CFG") + "\" reason=\"line 1's path " +
+                     cwd.dir().File("CHAIN.TXT") + " names no drop file the door reads\"\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(fixture.door.run.ending, lintrove::SessionEnding::Error);
+}
+
 TEST_F(DoorStartupTest, GtuserBbsTakesPortAndNodeFromLines5And6AtLeast1) {
   struct Case {
     const char* extra;
@@ -541,7 +659,7 @@ TEST_F(DoorStartupTest, MissingDropFileIsReportedWithItsReadersLocation) {
     EXPECT_EQ(own.dir().Read("LNTROV.ERR"), std::string("Lintrove: ERROR #  53  in Line") + c.location +
                                                 "  ON 12-23-2026 AT " + platform::TimeText(door.fake.clock.Now()) +
                                                 "\r\n");
-    EXPECT_EQ(door.fake.line.openCount(), 0);
+    EXPECT_EQ(door.Sent(), std::string(lintrove::kNotSetUpText) + "\r\n");
   }
 }
 

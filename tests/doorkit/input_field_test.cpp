@@ -135,15 +135,37 @@ TEST(InputField, FullFieldRingsTheCallersBell) {
   EXPECT_EQ(f.LocalScreen().bellCount(), 0);
 }
 
-TEST(InputField, BackspaceBlanksTheCellOnBothScreens) {
-  InputDoor f;
-  f.session.cursorCol = 10;
-  f.fake.script.Caller("ab\b");
-  f.fake.script.Caller("\r");
-  f.Read(0, 0);
-  EXPECT_NE(f.Sent().find("b" + E + "[0m\b \b"), std::string::npos);
-  EXPECT_EQ(f.CallerScreen().Text(1, 10, 2), "a ");
-  EXPECT_EQ(f.LocalScreen().Text(1, 10, 2), "a ");
+// The erased cell keeps the field's echo colours on both screens: the blank
+// goes out inside the echo's own colour sequence and reset, byte for byte.
+TEST(InputField, BackspaceBlanksTheCellInTheFieldsColours) {
+  struct Case {
+    const char* name;
+    std::int16_t foreground, background, colourMode;
+    std::string erase;      // what the backspace sends, exactly
+    std::uint8_t attribute;  // the erased cell on both screens
+  } cases[] = {
+      {"bright green on black", 10, 0, lintrove::kTrue, "\b" + E + "[1;32;40m " + E + "[0m\b", 0x0A},
+      {"black on a grey field", 0, 7, lintrove::kTrue, "\b" + E + "[0;30;47m " + E + "[0m\b", 0x70},
+      {"no colour: a plain blank", 0, 7, lintrove::kFalse, "\b \b", 0x07},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputDoor f;
+    f.session.colourMode = c.colourMode;
+    f.session.cursorCol = 10;
+    f.fake.script.Caller("ab\b");
+    f.fake.script.Caller("\r");
+    InputField(f.door, 0, 0, c.foreground, c.background, 0, "", 11, 0, 0, 0, 1);
+    const std::string sent = f.Sent();
+    const std::size_t echoOfB = sent.find("b" + E + "[0m");
+    ASSERT_NE(echoOfB, std::string::npos);
+    EXPECT_EQ(sent.substr(echoOfB + 1 + 4, c.erase.size()), c.erase);
+    EXPECT_EQ(f.session.inputText, "a");
+    for (const platform::ScreenModel& screen : {f.CallerScreen(), f.LocalScreen()}) {
+      EXPECT_EQ(screen.Text(1, 10, 2), "a ");
+      EXPECT_EQ(screen.At(1, 11), (platform::Cell{' ', c.attribute}));
+    }
+  }
 }
 
 TEST(InputField, BackspaceOnAnEmptyFieldSendsNothing) {

@@ -52,6 +52,7 @@ class ReportErrorAndAbortTest : public ::testing::Test {
 
 TEST_F(ReportErrorAndAbortTest, ShowsTheErrorScreenAndEndsNonZero) {
   fixture.LocalScreen().PutText(3, 1, "the game's last screen", 0x07);
+  fixture.door.run.started = true;  // the game is under way
   EXPECT_EQ(ExitCodeOf([&] { lintrove::ReportErrorAndAbort(fixture.door, 53, 0); }), 1);
   platform::ScreenModel& screen = fixture.LocalScreen();
   EXPECT_EQ(lintrove::TrimRight(screen.RowText(3)), "");  // cleared first

@@ -94,7 +94,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::File(const std::string& name) const { return (path_ / name).string(); }
+// In the system's own separators (on Windows a "/" in name becomes a backslash).
+std::string TempDir::File(const std::string& name) const { return (path_ / name).make_preferred().string(); }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::string full = File(name);

@@ -22,10 +22,20 @@ struct Result {
   std::string err;
 };
 
-Result Admin(std::vector<std::string> args) {
+Result Admin(std::vector<std::string> args, const std::string& programPath = "") {
   std::ostringstream out, err;
-  int status = RunAdmin(args, out, err);
+  int status = RunAdmin(args, out, err, programPath);
   return {status, out.str(), err.str()};
+}
+
+// A failed command: status 1, nothing on standard output, and on standard error
+// the whole message, each part once: the file, what was being done, the
+// system's reason.
+void ExpectFileFailure(const Result& result, const std::string& path, const std::string& operation,
+                       const std::string& reason) {
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "velmorathane-admin: " + path + ": " + operation + ": " + reason + "\n");
 }
 
 // A valid bank of 500 questions in canonical form.
@@ -213,6 +223,66 @@ TEST(AdminKings, ListShowsEveryReignAndTheOpenOne) {
   EXPECT_NE(oldLine.substr(0, oldLine.find('\n')).find("  12"), std::string::npos);
   std::string newLine = list.out.substr(list.out.find("NEW KING"));
   EXPECT_NE(newLine.substr(0, newLine.find('\n')).find("  C"), std::string::npos);
+}
+
+TEST(AdminErrors, AFailureNamesTheFileTheOperationAndTheReasonOnce) {
+  testsupport::TempDir dir;
+  dir.Write("plain", "a file, not a folder");
+  const std::string missing = dir.File("nowhere");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string path, operation, reason;
+  } cases[] = {
+      {"questions export of a folder", {"questions", "export", dir.path().string()}, dir.path().string(),
+       "cannot read", "Is a directory"},
+      {"players list on a file", {"players", "list", dir.File("plain")}, dir.File("plain") + "/",
+       "cannot open the directory", "Not a directory"},
+      {"players list on a missing directory", {"players", "list", missing}, missing + "/", "cannot open the directory",
+       "No such file or directory"},
+      {"players remove on a missing directory", {"players", "remove", missing, "BOB"}, missing + "/",
+       "cannot open the directory", "No such file or directory"},
+      {"kings list on a missing directory", {"kings", "list", missing}, missing + "/", "cannot open the directory",
+       "No such file or directory"},
+      {"scores reset on a missing directory", {"scores", "reset", missing}, missing + "/",
+       "cannot open the directory", "No such file or directory"},
+      {"questions check on a missing file", {"questions", "check", missing + "/q.txt"}, missing + "/q.txt",
+       "cannot open", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectFileFailure(Admin(c.args), c.path, c.operation, c.reason);
+  }
+}
+
+// A copied or installed tool finds the question file from where it is, not
+// from where it was built.
+TEST(AdminInit, TakesTheQuestionFileFromBesideTheProgram) {
+  testsupport::TempDir dir;
+  dir.Write("source.txt", CanonicalBank());
+  ASSERT_EQ(Admin({"questions", "build", dir.File("source.txt"), dir.File("bin/VQQUEST1.DAT")}).status, 0);
+  std::filesystem::create_directories(dir.path() / "prefix" / "bin");
+  std::filesystem::create_directories(dir.path() / "prefix" / "share" / "velmorathane");
+  std::filesystem::copy_file(dir.path() / "bin" / "VQQUEST1.DAT",
+                             dir.path() / "prefix" / "share" / "velmorathane" / "VQQUEST1.DAT");
+  const struct {
+    const char* name;
+    std::string program;
+  } cases[] = {
+      {"beside the program", dir.File("bin/velmorathane-admin")},
+      {"in ../share/velmorathane", dir.File("prefix/bin/velmorathane-admin")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir.File(std::string("door-") + (c.name[0] == 'b' ? "1" : "2"));
+    Result init = Admin({"init", target}, c.program);
+    ASSERT_EQ(init.status, 0) << init.err;
+    EXPECT_EQ(dir.Read(std::filesystem::path(target).filename().string() + "/data/VQQUEST1.DAT"),
+              dir.Read("bin/VQQUEST1.DAT"));
+  }
+  Result none = Admin({"init", dir.File("door-3")}, dir.File("elsewhere/velmorathane-admin"));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "velmorathane-admin: no question file to install (use --questions FILE)\n");
 }
 
 }  // namespace

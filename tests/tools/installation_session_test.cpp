@@ -16,6 +16,9 @@
 namespace admin {
 namespace {
 
+// The built tool: init takes the question file from the build tree beside it.
+const std::string kBuiltAdmin = std::string(VELMORATHANE_BINARY_DIR) + "/tools/velmorathane-admin";
+
 std::set<std::string> ShippedQuestions() {
   std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/data/questions.txt");
   std::set<std::string> questions;
@@ -32,7 +35,7 @@ std::set<std::string> ShippedQuestions() {
 TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
   testsupport::TempDir dir;
   std::ostringstream out, err;
-  ASSERT_EQ(RunAdmin({"init", dir.File("door")}, out, err), 0) << err.str();
+  ASSERT_EQ(RunAdmin({"init", dir.File("door")}, out, err, kBuiltAdmin), 0) << err.str();
 
   testsupport::PtyProcess door(std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane", {"LOCAL"},
                                dir.File("door"));

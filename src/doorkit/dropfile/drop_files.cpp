@@ -89,6 +89,11 @@ std::optional<DropFileKind> DropFileKindForPath(std::string_view path) {
   return std::nullopt;
 }
 
+void ReadDropFileUntrapped(Door& door, DropFileKind kind) {
+  const dropfile::Format* format = dropfile::FormatFor(kind);
+  if (format != nullptr) format->read(door, door.session.dropFilePath);
+}
+
 void ReadDropFile(Door& door, DropFileKind kind) {
   const dropfile::Format* format = dropfile::FormatFor(kind);
   if (format == nullptr) return;

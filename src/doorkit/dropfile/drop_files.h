@@ -36,6 +36,9 @@ std::optional<DropFileKind> DropFileKindForPath(std::string_view path);
 
 // Runs the reader (two for USERINFO.DAT) on session.dropFilePath.
 void ReadDropFile(Door& door, DropFileKind kind);
+// The same without the error trap: a failure is thrown, not reported (for a
+// check that runs without a caller). A missing drop file is still reported.
+void ReadDropFileUntrapped(Door& door, DropFileKind kind);
 
 enum class WriteOutcome { Written, NothingToWrite, NoWriter };
 // Writes the session back through the writer for session.dropFileKind. Kinds 5,

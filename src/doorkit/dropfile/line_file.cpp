@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "doorkit/session_end.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/files.h"
 
@@ -57,6 +59,7 @@ void CheckDropFileExists(Door& door, const std::string& path, std::int16_t locat
   console.Beep();
   console.PutText(19, 20, "Error reading System File!!", 12);
   WaitSecondsOrKey(door, 3);
+  NoteError(door, path, "cannot open", std::make_error_code(std::errc::no_such_file_or_directory).message());
   ReportErrorAndAbort(door, 53, location);
 }
 

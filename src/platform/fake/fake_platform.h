@@ -40,8 +40,10 @@ class FakeEnvironment : public Environment {
     if (it == variables.end()) return std::nullopt;
     return it->second;
   }
+  std::string ProgramPath() override { return programPath; }
   int dosMajorVersion = 7;
   std::string commandTail;
+  std::string programPath;
   std::map<std::string, std::string> variables;
 };
 

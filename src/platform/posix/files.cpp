@@ -120,6 +120,11 @@ bool SameFile(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::int64_t FileSize(const std::string& path) {
   struct stat st {};
   std::string resolved = ResolveFileName(path);
@@ -204,6 +209,23 @@ void AppendFile(const std::string& path, std::string_view bytes) {
   FdCloser closer(fd);
   WriteAll(fd, bytes, resolved);
   CloseOrThrow(closer.Release(), resolved);
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(errno, "cannot rename", from);
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(256);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) throw FileError(errno, "cannot examine", ".");
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
+}
+
+void ChangeDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) != 0) throw FileError(errno, "cannot enter", path);
 }
 
 LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(ResolveFileName(path)) {

@@ -1,5 +1,6 @@
 // What DOS would tell the door about itself, from the process: DOS version 7,
-// the arguments as the command tail, the environment variables.
+// the arguments as the command tail, the environment variables, the program's
+// file (from /proc/self/exe, else argv[0] made absolute).
 #pragma once
 
 #include <string>
@@ -15,9 +16,11 @@ class PosixEnvironment : public Environment {
   int DosMajorVersion() override { return 7; }
   std::string CommandTail() override { return commandTail_; }
   std::optional<std::string> Get(const std::string& name) override;
+  std::string ProgramPath() override { return programPath_; }
 
  private:
   std::string commandTail_;
+  std::string programPath_;
 };
 
 }  // namespace platform::posix

@@ -144,6 +144,11 @@ bool SameFile(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool DirectoryExists(const std::string& path) {
+  DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::int64_t FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) ThrowLastError("cannot examine", path);
@@ -151,6 +156,7 @@ std::int64_t FileSize(const std::string& path) {
 }
 
 std::string ReadFile(const std::string& path) {
+  if (DirectoryExists(path)) throw FileError(EISDIR, "cannot read", path);  // as POSIX reports it
   HANDLE handle = OpenOrThrow(path, GENERIC_READ, OPEN_EXISTING, "cannot open");
   HandleCloser closer(handle);
   std::string data;
@@ -207,6 +213,23 @@ void AppendFile(const std::string& path, std::string_view bytes) {
   HandleCloser closer(handle);
   WriteAll(handle, bytes, path);
   CloseOrThrow(closer.Release(), path);
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (!MoveOver(from, to)) ThrowLastError("cannot rename", from);
+}
+
+std::string CurrentDirectory() {
+  DWORD size = ::GetCurrentDirectoryA(0, nullptr);
+  std::string path(size, '\0');
+  DWORD length = size == 0 ? 0 : ::GetCurrentDirectoryA(size, path.data());
+  if (length == 0 || length >= size) ThrowLastError("cannot examine", ".");
+  path.resize(length);
+  return path;
+}
+
+void ChangeDirectory(const std::string& path) {
+  if (!::SetCurrentDirectoryA(path.c_str())) ThrowLastError("cannot enter", path);
 }
 
 namespace {

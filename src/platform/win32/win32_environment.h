@@ -1,5 +1,6 @@
 // What DOS would tell the door about itself, from the Windows process: DOS
-// version 7, the arguments as the command tail, the environment variables.
+// version 7, the arguments as the command tail, the environment variables,
+// the program's own file.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ class Win32Environment : public Environment {
   std::string CommandTail() override { return commandTail_; }
   // Names in any case, as Windows keeps them.
   std::optional<std::string> Get(const std::string& name) override;
+  std::string ProgramPath() override;
 
  private:
   std::string commandTail_;

@@ -1,0 +1,57 @@
+// Finding the installation folder and moving into it.
+#include "doorkit/installation_folder.h"
+
+#include <filesystem>
+
+#include "platform/files.h"
+
+namespace lintrove {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().lexically_normal().string();
+}
+
+bool HoldsSetup(const std::string& folder) {
+  return !folder.empty() && platform::FileExists((std::filesystem::path(folder) / kInstallationMarker).string());
+}
+
+}  // namespace
+
+std::string AbsoluteFrom(const std::string& folder, const std::string& path) {
+  if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
+  return (std::filesystem::path(folder) / path).lexically_normal().string();
+}
+
+InstallationChoice FindInstallation(const std::string& currentFolder, const std::string& home,
+                                    const std::string& configPath, const std::string& programPath) {
+  if (!home.empty()) {
+    const std::string folder = AbsoluteFrom(currentFolder, home);
+    return {folder, "named by /HOME=", HoldsSetup(folder)};
+  }
+  if (HoldsSetup(currentFolder)) return {currentFolder, "the current folder holds SETUP.DAT", true};
+  if (!configPath.empty()) {
+    const std::string folder = FolderOf(AbsoluteFrom(currentFolder, configPath));
+    if (HoldsSetup(folder)) return {folder, "the configuration file's folder holds SETUP.DAT", true};
+  }
+  if (!programPath.empty()) {
+    const std::string folder = FolderOf(programPath);
+    if (HoldsSetup(folder)) return {folder, "the program's folder holds SETUP.DAT", true};
+  }
+  return {currentFolder, "no SETUP.DAT in the current folder, the configuration file's or the program's", false};
+}
+
+std::string EnterInstallation(Door& door, const std::string& configPath) {
+  const std::string start = platform::CurrentDirectory();
+  const std::string config = AbsoluteFrom(start, configPath);
+  door.options.dropPath = AbsoluteFrom(start, door.options.dropPath);
+
+  const InstallationChoice choice =
+      FindInstallation(start, door.options.home, config, door.platform.environment.ProgramPath());
+  door.run.installation = choice.folder;
+  door.run.installationReason = choice.reason;
+  if (choice.folder != start) platform::ChangeDirectory(choice.folder);
+  return config;
+}
+
+}  // namespace lintrove

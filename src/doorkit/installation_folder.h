@@ -1,0 +1,37 @@
+// Where the door runs: the folder that holds its SETUP.DAT. A BBS may start
+// the door in any folder (often the program's own), so the door looks for its
+// installation instead of taking the current folder on trust.
+#pragma once
+
+#include <string>
+
+#include "doorkit/door.h"
+
+namespace lintrove {
+
+inline constexpr const char* kInstallationMarker = "SETUP.DAT";
+
+struct InstallationChoice {
+  std::string folder;  // absolute
+  std::string reason;  // how it was found, for the sysop's log and the doctor
+  bool found = false;  // false: no candidate holds SETUP.DAT; folder is the current one
+};
+
+// In this order: home when given (/HOME=DIR, relative to the current folder);
+// the current folder when it holds SETUP.DAT; the configuration file's folder;
+// the program's folder. configPath and programPath may be empty.
+InstallationChoice FindInstallation(const std::string& currentFolder, const std::string& home,
+                                    const std::string& configPath, const std::string& programPath);
+
+// path as seen from folder: unchanged when absolute or empty.
+std::string AbsoluteFrom(const std::string& folder, const std::string& path);
+
+// Finds the installation for this run and makes it the current folder, so that
+// every relative path (SETUP.DAT, the data folder, LNTROV.ERR, the sysop's log
+// and relative paths in the configuration) counts from it. /DROP= is made
+// absolute from the folder the door was started in; so is the configuration
+// file's path (empty for a local session), which is returned. Throws
+// FileError when the folder cannot be entered.
+std::string EnterInstallation(Door& door, const std::string& configPath);
+
+}  // namespace lintrove
