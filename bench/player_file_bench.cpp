@@ -46,7 +46,7 @@ class PlayerFile {
 struct BenchGame {
   explicit BenchGame(const std::string& playersPath) {
     game.state.playersFilePath = playersPath;
-    game.state.collectingForBulletins = "Y";  // no notice is drawn
+    game.state.collectingForBulletins = true;  // no notice is drawn
   }
   platform::fake::FakePlatform fake;
   lintrove::Door door{fake.platform()};

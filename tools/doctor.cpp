@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door.h"
 #include "doorkit/door_startup.h"
 #include "doorkit/dropfile/drop_files.h"
@@ -254,11 +255,11 @@ class Doctor {
         return true;
       }
     }
-    ShowCaller();
+    ShowCaller(split.rest);
     return true;
   }
 
-  void ShowCaller() {
+  void ShowCaller(const std::string& commandLine) {
     lintrove::DoorSession& s = door_.session;
     const std::string alias = lintrove::Trim(s.userAlias);
     if (door_.options.alias && !alias.empty()) {
@@ -272,8 +273,14 @@ class Doctor {
     Show("ANSI", std::string("the drop file says ") + (s.ansiMode == lintrove::kTrue ? "yes" : "no") +
                      "; the door asks the caller's terminal when it starts, and needs ANSI");
     Show("node", std::to_string(s.nodeNumber));
-    s.localMode = s.connectSpeed == "LOCAL" ? 1 : 0;
+    const platform::LineChoice choice = lintrove::ChooseCallerLine(door_, commandLine);
+    s.localMode = choice.local ? 1 : 0;
+    door_.serial.lineHow = choice.how;
     Show("line", lintrove::CallerLineText(door_));
+    if (!choice.refusal.empty()) {
+      Stop("the caller's line cannot be used: " + choice.refusal,
+           "pass the line the BBS gives: /FD for standard input/output, /SOCKET=n for a socket it leaves open");
+    }
   }
 
   void CheckGameFiles() {

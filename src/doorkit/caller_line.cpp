@@ -9,9 +9,11 @@
 #include "doorkit/dropfile/drop_file_formats.h"
 #include "doorkit/dropfile/drop_files.h"
 #include "doorkit/dropfile/line_file.h"
+#include "doorkit/installation_folder.h"
 #include "doorkit/serial_port.h"
 #include "doorkit/session_end.h"
 #include "doorkit/session_over.h"
+#include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "platform/files.h"
 
@@ -101,7 +103,8 @@ platform::LineChoice ChooseCallerLine(Door& door, std::string_view commandLine) 
 
 platform::LineChoice PeekCallerLine(platform::Environment& environment, platform::LineProbe& probe) {
   // The same reading of the command line as the start-up's, so that /DROP=
-  // and /NODE= lead both to the same drop file.
+  // and /NODE= lead both to the same drop file; a relative path counts from
+  // the installation the door will run in (line 1) or from here (/DROP=).
   const SplitCommandLine split = TakeCommandLineOptions(environment.CommandTail());
   const std::string& tail = split.rest;
   const platform::LineSwitches switches = ReadLineSwitches(tail);
@@ -113,9 +116,17 @@ platform::LineChoice PeekCallerLine(platform::Environment& environment, platform
       const std::vector<std::string> lines = dropfile::SplitLines(config.value_or(""), 1);
       std::string path;
       try {
-        path = DropFilePathFromLine(split.options, environment, lines.empty() ? "" : Trim(lines[0]));
+        const std::string start = platform::CurrentDirectory();
+        const std::string home =
+            FindInstallation(start, split.options.home, AbsoluteFrom(start, configPath), environment.ProgramPath())
+                .folder;
+        path = split.options.dropPath.empty()
+                   ? AbsoluteFrom(home, DropFilePathFromLine(split.options, environment,
+                                                             lines.empty() ? "" : Trim(lines[0])))
+                   : AbsoluteFrom(start, split.options.dropPath);
       } catch (...) {
         // A bad /NODE= is the start-up's to report; the peek finds no drop file.
+        path.clear();
       }
       const std::optional<DropFileKind> kind = DropFileKindForPath(path);
       std::optional<std::string> bytes = kind ? ReadSilently(path) : std::nullopt;
@@ -142,6 +153,10 @@ platform::LineChoice PeekCallerLine(platform::Environment& environment, platform
 }
 
 void RefuseToStart(Door& door, const std::string& message, std::int16_t errorNumber, std::int16_t location) {
+  // The line named is not usable, so the caller cannot be told; the sysop's log is.
+  door.run.ending = SessionEnding::Error;
+  NoteError(door, "", "", message);
+  LogError(door, errorNumber);
   platform::LocalConsole& console = door.platform.console;
   console.SetAttribute(0x07);
   console.ClearAll();

@@ -34,10 +34,10 @@ void AskToContinue(Door& door, const ContinuePrompt& prompt) {
   DoorSession& s = door.session;
   const bool onPromptRow = s.cursorRow == kPromptRow;
   if (onPromptRow) NewLines(door, 1);
-  if (prompt.clearOnlyForAnsi ? s.ansiMode == kTrue : !onPromptRow) ClearPromptRow(door);
+  if (prompt.clearOnlyForAnsi ? IsOn(s.ansiMode) : !onPromptRow) ClearPromptRow(door);
   const std::int16_t savedRow = s.cursorRow;
   const std::int16_t savedCol = s.cursorCol;
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     DisplayText(door, prompt.ansiText, 12, 0, 0, 0, kPromptRow, 1, 0, 1, 0, 1);
   } else {
     if (s.cursorRow < kPromptRow) NewLines(door, 1);
@@ -45,7 +45,7 @@ void AskToContinue(Door& door, const ContinuePrompt& prompt) {
   }
   s.noNewlineAfterInput = 1;
   InputField(door, prompt.maxLength, 0, prompt.echoForeground, 0, prompt.autoReturn, "", 11, 0, 0, 0, prompt.echo);
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     ClearPromptRow(door);
     s.cursorRow = savedRow;
     s.cursorCol = savedCol;
@@ -78,7 +78,7 @@ void ClearToEndOfLine(Door& door, std::int16_t row, std::int16_t column, std::in
   // back to where the kit cursor was, so the callers' output continues there.
   const std::int16_t cursorRow = s.cursorRow;
   const std::int16_t cursorCol = s.cursorCol;
-  if (s.localMode == 0) {
+  if (!IsOn(s.localMode, On::NonZero)) {
     DisplayText(door, std::string_view(), 0, 0, 0, 0, row, column, 0, 0, 0, 0);
     SerialSendText(door, sequence);
     ServiceCarrierEvent(door);

@@ -152,7 +152,7 @@ void KeepSessionScreen(Door& door) {
 }
 
 void ForEachSessionScreen(Door& door, const std::function<void(platform::LocalConsole&)>& write) {
-  const bool shown = door.session.localDisplay == kTrue;
+  const bool shown = IsOn(door.session.localDisplay);
   if (!shown) KeepSessionScreen(door);
   const std::uint8_t ansiStart = door.console.ansiAttribute;
   if (shown) write(door.platform.console);
@@ -168,7 +168,7 @@ const platform::ScreenModel& SessionScreen(Door& door) {
 
 void ColourSequence(Door& door, std::int16_t foreground, std::int16_t background, std::string& foregroundPart,
                     std::string& backgroundPart) {
-  if (door.session.colourMode == 0) {
+  if (!IsOn(door.session.colourMode, On::NonZero)) {
     foregroundPart = "\x1b[1;37;";
     backgroundPart = "40m";
     return;
@@ -202,7 +202,7 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
 
   if (colourCodes != 0) {
     RemovePrefixedCodes(visible);
-    if (s.rawEcho == 0) ProcessCodes(door, working, visible, foreground, background, blink != 0);
+    if (!IsOn(s.rawEcho, On::NonZero)) ProcessCodes(door, working, visible, foreground, background, blink != 0);
   }
 
   s.cursorRow = std::clamp<std::int16_t>(s.cursorRow, 1, kLastRow);
@@ -214,9 +214,9 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
   }
 
   std::string output;
-  if (s.ansiMode == kTrue) {
+  if (IsOn(s.ansiMode)) {
     output = "\x1b[" + Decimal(s.cursorRow) + ";" + Decimal(s.cursorCol) + "f";
-    output += s.colourMode == kTrue ? working : visible;
+    output += IsOn(s.colourMode) ? working : visible;
     output.append(kReset);
   } else {
     output = visible;
@@ -224,13 +224,13 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
 
   ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
     console.SetCursor(s.cursorRow, s.cursorCol);
-    if (s.ansiMode == kTrue) {
+    if (IsOn(s.ansiMode)) {
       WriteLocalAnsi(door, console, output);
     } else {
       console.Write(output);
     }
   });
-  if (s.localMode == 0) {
+  if (!IsOn(s.localMode, On::NonZero)) {
     if (beep != 0) output += '\a';
     SerialSendText(door, output);
   }
@@ -275,18 +275,18 @@ void ClearScreen(Door& door, std::int16_t& background) {
   }
 
   const std::string clearText = ColourSequence(door, 15, background) + "\x1b[2J";
-  if (s.localMode == 0) SerialSendText(door, s.ansiMode == kTrue ? std::string_view(clearText) : "\f");
+  if (!IsOn(s.localMode, On::NonZero)) SerialSendText(door, IsOn(s.ansiMode) ? std::string_view(clearText) : "\f");
 
   ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
     console.SetCursor(1, 1);
-    if (s.ansiMode == kTrue) {
+    if (IsOn(s.ansiMode)) {
       WriteLocalAnsi(door, console, clearText);
       console.LineEnd();
     } else {
       console.ClearTextArea();
     }
   });
-  if (s.localDisplay == kTrue) {
+  if (IsOn(s.localDisplay)) {
     // Cleared on both: the local screen shows the whole session again.
     door.console.hiddenScreenKept = false;
     UpdateStatusLine(door);
@@ -303,7 +303,7 @@ void NewLines(Door& door, std::int16_t count) {
   if (count < 1) return;
   DoorSession& s = door.session;
   for (std::int16_t i = 0; i < count; ++i) {
-    if (s.localMode == 0) SerialSendText(door, kLineEnd);
+    if (!IsOn(s.localMode, On::NonZero)) SerialSendText(door, kLineEnd);
     ForEachSessionScreen(door, [](platform::LocalConsole& console) { console.LineEnd(); });
     s.cursorRow = static_cast<std::int16_t>(s.cursorRow + 1);
     if (s.cursorRow > kLastRow) {

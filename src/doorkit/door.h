@@ -2,6 +2,7 @@
 // record, the platform it talks through, and the small pieces of kit state that
 // several modules share. Every kit routine takes the Door as its first argument
 // and otherwise keeps the argument lists callers know.
+// WaitSeconds and WaitSecondsOrKey are in door_waits.cpp.
 #pragma once
 
 #include <cstdint>

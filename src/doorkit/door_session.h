@@ -1,7 +1,22 @@
 // The one session record of the door: who the caller is, the time, the line and
 // terminal switches, the paths, the drop file's lines and record images kept for
 // writing back, and the cursor and echo state of the output routine.
-// Switches are -1 for true and 0 for false unless a field says otherwise.
+//
+// Switches. Each on/off field is an int16 whose value for "on" comes from the
+// DOS original, and some are written back as they are, so the values stay:
+//   -1 (kTrue) / 0  localDisplay, printerOn, pageBell, callerAlarm (PCBOARD.SYS
+//                   keeps them as "-1" and " 0"), ansiMode, colourMode;
+//                   errorCorrecting from CALLINFO.BBS and TRIBBS.SYS
+//   1 / 0           localMode, useFossil (the handed-over line), chatActive,
+//                   noNewlineAfterInput (one-shot), rawEcho; errorCorrecting
+//                   from DOOR.SYS, USERINFO.DAT, SFDOORS.DAT and PCBOARD.SYS
+// A switch is read only through IsOn(value, reading). The reading is On::MinusOne
+// for the -1 switches and On::One for the 1 switches; On::NonZero where the
+// rules take any non-zero value (the "not local" and "local display off" tests,
+// ansiMode and colourMode refused or asked for when 0, the status line's
+// error-correction mark, the chat key, the raw echo). A value of the other
+// convention (1 in a -1 switch) is therefore off for some tests and on for
+// others, exactly as in the rules; the readers never store one.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +42,20 @@ enum class DropFileKind : std::int16_t {
 
 constexpr std::int16_t kTrue = -1;
 constexpr std::int16_t kFalse = 0;
+
+// How a test reads a switch (see the top of this file).
+enum class On { MinusOne, One, NonZero };
+constexpr bool IsOn(std::int16_t value, On reading = On::MinusOne) {
+  switch (reading) {
+    case On::MinusOne:
+      return value == kTrue;
+    case On::One:
+      return value == 1;
+    case On::NonZero:
+      break;
+  }
+  return value != 0;
+}
 
 struct DoorSession {
   // Caller identity and account.
@@ -92,23 +121,23 @@ struct DoorSession {
   std::string comPortText;
   std::int16_t dataBits = 0;
   std::int16_t nodeNumber = 0;
-  std::int16_t localMode = 0;  // non-zero = true
+  std::int16_t localMode = 0;
   std::int16_t localDisplay = kTrue;
   std::int16_t ansiMode = 0;
   std::int16_t colourMode = 0;
   std::string graphicsText;
-  std::int16_t errorCorrecting = 0;  // non-zero = true
+  std::int16_t errorCorrecting = 0;
   std::int16_t printerOn = 0;
   std::int16_t pageBell = 0;
   std::int16_t callerAlarm = 0;
   std::string sysopNextFlag;  // " ", "N" or "X"
   DropFileKind dropFileKind = DropFileKind::None;
-  std::int16_t useFossil = 0;  // 1 = the handed-over line
+  std::int16_t useFossil = 0;  // on: the handed-over line
   std::int16_t irqNumber = 0;
   std::int16_t fossilStatus = 0;
-  std::int16_t chatActive = 0;  // 1 during the sysop chat
+  std::int16_t chatActive = 0;  // on during the sysop chat
   std::int16_t lastKeyCode = 0;
-  std::int16_t noNewlineAfterInput = 0;  // 1 = one-shot
+  std::int16_t noNewlineAfterInput = 0;  // one-shot: the next input field ends without a new line
 
   // Configuration and files.
   std::string commandLine;

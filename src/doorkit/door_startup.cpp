@@ -146,6 +146,7 @@ void StartupSteps(Door& door) {
   // A session is local only when nothing points at a caller's line: "/FD"
   // serves the caller on standard input even when the drop file says COM0.
   const platform::LineChoice choice = ChooseCallerLine(door, fullCommandLine);
+  door.serial.lineHow = choice.how;
   if (!choice.refusal.empty()) RefuseToStart(door, choice.refusal, kDeviceUnavailable, kLocation);
   session.localMode = choice.local ? 1 : 0;
   if (choice.local) session.connectSpeed = "LOCAL";
@@ -153,7 +154,7 @@ void StartupSteps(Door& door) {
   UpdateStatusLine(door);
   session.cursorRow = static_cast<std::int16_t>(door.platform.console.screen().cursorRow());
   session.cursorCol = static_cast<std::int16_t>(door.platform.console.screen().cursorCol());
-  if (session.localMode == 1) return;
+  if (IsOn(session.localMode, On::One)) return;
   OpenLine(door, choice);
 }
 
@@ -228,7 +229,7 @@ bool ListenForCursorReport(Door& door, int ms) {
 
 void AskForAnsi(Door& door) {
   DoorSession& session = door.session;
-  if (session.localMode != 0) {
+  if (IsOn(session.localMode, On::NonZero)) {
     session.ansiMode = kTrue;
     return;
   }
@@ -250,7 +251,7 @@ void ShowCarrierLost(Door& door) {
   DoorSession& session = door.session;
   // Nothing more can reach the caller; the event must not run this again.
   if (door.serial.carrierWatch) SetCarrierWatch(door, false);
-  if (session.localDisplay == kTrue) {
+  if (IsOn(session.localDisplay)) {
     ClearScreen(door);
     platform::LocalConsole& console = door.platform.console;
     console.SetCursor(10, 20);

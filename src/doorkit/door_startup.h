@@ -1,6 +1,12 @@
 // Start-up: DOS version, command line, configuration file, the drop file, the
 // first status line and the serial line; the ANSI query; what the kit does when
 // the carrier is gone; and the large-letter banner of the error screens.
+//
+// Where the code is:
+//   door_startup.cpp        DoorStartup, DetectGraphics, HandleCarrierLoss, ShowFossilMissing
+//   command_line.cpp        ReadCommandLineSwitches, HasCommandLineSwitch, ApplyLocalSessionValues
+//   configuration_file.cpp  ReadConfigurationFile, ReplaceEnvironmentTokens
+//   banner.cpp              ShowBanner, ScreenAttribute
 #pragma once
 
 #include <cstdint>

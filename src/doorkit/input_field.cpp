@@ -83,13 +83,13 @@ void Backspace(Door& door, WrappedLines& wrapped, std::int16_t startCol, std::in
     } else {
       s.cursorCol = static_cast<std::int16_t>(s.cursorCol - 1);
     }
-    const bool coloured = s.ansiMode == kTrue && s.colourMode == kTrue;
+    const bool coloured = IsOn(s.ansiMode) && IsOn(s.colourMode);
     const std::uint8_t attribute =
         coloured ? static_cast<std::uint8_t>(ScreenAttribute(echoForeground, echoBackground)) : std::uint8_t{0x07};
     ForEachSessionScreen(door, [&s, attribute](platform::LocalConsole& console) {
       console.PutText(s.cursorRow, s.cursorCol, " ", attribute);
     });
-    if (s.localMode == 0) {
+    if (!IsOn(s.localMode, On::NonZero)) {
       const std::string blank =
           coloured ? ColourSequence(door, echoForeground, echoBackground) + " " + kResetSequence : std::string(" ");
       SerialSendText(door, "\b" + blank + "\b");
@@ -131,7 +131,7 @@ void WordWrap(Door& door, WrappedLines& wrapped, std::int16_t echoForeground, st
 
 void Complete(Door& door, const WrappedLines& wrapped) {
   DoorSession& s = door.session;
-  if (s.noNewlineAfterInput == 1) {
+  if (IsOn(s.noNewlineAfterInput, On::One)) {
     s.noNewlineAfterInput = 0;
   } else {
     NewLines(door, 1);
@@ -149,7 +149,7 @@ void RefreshLine(Door& door) {
   DoorSession& s = door.session;
   SetCarrierWatch(door, false);
   SerialRefresh(door);
-  if (s.useFossil == 1) {
+  if (IsOn(s.useFossil, On::One)) {
     s.fossilStatus = door.serial.open && door.platform.line.IsOpen() ? kFossilPresent : std::int16_t{0};
     if (s.fossilStatus != kFossilPresent) {
       ShowFossilMissing(door);
@@ -196,18 +196,18 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
 
     // A BBS that ends the door (SIGHUP, SIGTERM) has dropped the caller too.
     if (p.waiter.TerminationRequested()) HandleCarrierLoss(door);
-    if (s.localMode == 0 && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+    if (!IsOn(s.localMode, On::NonZero) && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
 
     // One key per pass: the sysop's key first; a character from the caller
     // waits in the line's buffer until a pass without a local key.
     const std::string localKey = p.keyboard.ReadKey();
     std::string remoteKey;
     bool received = false;
-    if (localKey.empty() && s.localMode == 0) {
+    if (localKey.empty() && !IsOn(s.localMode, On::NonZero)) {
       const std::int16_t c = SerialReadChar(door);
       if (c != 0) {
         received = true;
-        if (!(s.useFossil == 1 && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
+        if (!(IsOn(s.useFossil, On::One) && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
       }
     }
     const std::string& key = localKey.empty() ? remoteKey : localKey;
@@ -243,7 +243,7 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       s.lastActivity = SecondsOfDay(door);
       KeyCode(door, localKey);
       if (s.lastKeyCode == kEscapeCode) {
-        if (s.chatActive == 1) {
+        if (IsOn(s.chatActive, On::One)) {
           s.inputText = s.escChar;
           return;
         }
@@ -298,7 +298,7 @@ void CheckTimeLimits(Door& door, std::int32_t& lastActivity) {
   }
 
   door.platform.console.SetCursor(s.cursorRow, s.cursorCol);
-  if (s.localMode != 0) return;
+  if (IsOn(s.localMode, On::NonZero)) return;
   for (const std::int32_t windowIdle : kLineRefreshIdleSeconds) {
     if (idle < windowIdle || idle > windowIdle + kLineRefreshWindowSeconds) continue;
     // Once per window: the refresh does not drop the caller, so repeating it

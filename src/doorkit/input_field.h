@@ -1,6 +1,10 @@
 // Input: every key from the caller's line or the sysop's keyboard passes through
 // InputField, whose waiting loop is also the session's watchdog (time limit,
 // inactivity, status refresh, carrier, sysop keys).
+//
+// Where the code is:
+//   input_field.cpp      InputField, KeyCode, ClearInput, SecondsOfDay, CheckTimeLimits
+//   time_accounting.cpp  AccountTime
 #pragma once
 
 #include <cstdint>

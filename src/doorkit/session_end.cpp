@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "doorkit/caller_line.h"
 #include "doorkit/door_startup.h"
 #include "doorkit/display_text.h"
 #include "doorkit/dropfile/drop_files.h"
@@ -74,7 +75,7 @@ void ShowWriterMissing(Door& door) {
 
 void ShowFarewell(Door& door) {
   DoorSession& session = door.session;
-  const bool ansi = session.ansiMode == kTrue;
+  const bool ansi = IsOn(session.ansiMode);
 
   NewLines(door, 1);
   const std::string thanksPlain = "Thank you for using " + session.doorName;
@@ -106,7 +107,7 @@ void EndSessionSteps(Door& door, const std::string& mode) {
     if (EqualsIgnoringCase(Trim(mode), "Y")) ShowFarewell(door);
     if (WriteDropFile(door) == WriteOutcome::NoWriter) ShowWriterMissing(door);
   }
-  if (session.localMode == 0) CloseLine(door);
+  if (!IsOn(session.localMode, On::NonZero)) CloseLine(door);
 }
 
 }  // namespace
@@ -138,9 +139,15 @@ void TellCallerStartFailed(Door& door) {
   if (door.run.started || door.run.callerTold) return;
   door.run.callerTold = true;
   if (!door.serial.open) {
-    if (door.session.useFossil != 1) return;
+    // Not open yet: a line the command line (or what was read of the drop
+    // file) names outright can be opened for the one line; a serial port
+    // waits for settings the start-up never reached.
+    const platform::LineChoice choice =
+        ChooseCallerLine(door, TakeCommandLineOptions(door.platform.environment.CommandTail()).rest);
+    if (choice.local || !choice.refusal.empty() || choice.request.kind == platform::LineKind::SerialPort) return;
+    door.serial.handedOverLine = choice.request;
     std::int16_t status = 0;
-    // The handed-over line needs nothing from the drop file; any port number opens it.
+    // The port number means nothing on these lines; 0 would leave the line closed.
     SerialOpen(door, 1, status, 0, 0, 0, 3, 1);
   }
   SerialSendText(door, std::string(kNotSetUpText) + "\r\n");

@@ -30,8 +30,9 @@ namespace lintrove {
 
 // The one plain line a caller gets when the door cannot start.
 inline constexpr const char* kNotSetUpText = "This door is not set up right. The sysop has been told.";
-// Sends it (once) when start-up is not over and the line is open or is the
-// handed-over one, which is opened for it.
+// Sends it (once) when start-up is not over and the line is open, or is one
+// the command line names outright (standard input and output, a socket),
+// which is opened for it.
 void TellCallerStartFailed(Door& door);
 
 // The error log, in the current directory, and its one line per fatal error:

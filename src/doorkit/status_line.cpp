@@ -83,7 +83,7 @@ void DrawStatusLines(Door& door) {
   RowWriter top(console, 24);
   PutNodeNumber(top, s.nodeNumber);
   std::string line = "(" + s.connectSpeed;
-  if (s.localMode == 0 && s.errorCorrecting != 0) line += "E";
+  if (!IsOn(s.localMode, On::NonZero) && IsOn(s.errorCorrecting, On::NonZero)) line += "E";
   line += ") " + s.userFullName;
   top.Put(line, kBarAttribute);
 
@@ -97,7 +97,7 @@ void DrawStatusLines(Door& door) {
   if (IsPcboardKind(s)) console.PutText(24, 74, s.sysopNextFlag, kSysopNextAttribute);
   console.PutText(24, 75, s.logonTimeText, kBarAttribute);
 
-  console.PutText(25, 1, s.ansiMode == kTrue ? "G" : "A", kBarAttribute);
+  console.PutText(25, 1, IsOn(s.ansiMode) ? "G" : "A", kBarAttribute);
   console.PutText(25, 3, "(" + s.lastCallDate + ")  ", kBarAttribute);
   // No source gives another number for the bracket; the status line shows 0.
   console.PutText(25, 15, "Sec(0)=" + PlainNumber(s.securityLevel), kBarAttribute);
@@ -131,7 +131,7 @@ void DrawHelpLine(Door& door) {
 
   console.PutText(25, 1, "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
                   kBarAttribute);
-  auto mark = [](std::int16_t flag) { return flag == kTrue ? "Y" : "N"; };
+  auto mark = [](std::int16_t flag) { return IsOn(flag) ? "Y" : "N"; };
   console.PutText(25, 12, mark(s.printerOn), kBarAttribute);
   console.PutText(25, 24, mark(s.pageBell), kBarAttribute);
   console.PutText(25, 47, mark(s.callerAlarm), kBarAttribute);
@@ -145,18 +145,18 @@ void UpdateStatusLine(Door& door) {
   AccountTime(door);
   // Every update takes rows 24-25 back from the help line, drawn or not.
   door.console.helpLineShown = false;
-  if (door.session.localDisplay != kTrue) return;
+  if (!IsOn(door.session.localDisplay)) return;
   DrawStatusLines(door);
 }
 
 void ShowHelpLine(Door& door) {
   if (!door.console.helpLineShown) {
     door.console.helpLineShown = true;
-    if (door.session.localDisplay == kTrue) DrawHelpLine(door);
+    if (IsOn(door.session.localDisplay)) DrawHelpLine(door);
     return;
   }
   door.console.helpLineShown = false;
-  if (door.session.localDisplay == kTrue) UpdateStatusLine(door);
+  if (IsOn(door.session.localDisplay)) UpdateStatusLine(door);
 }
 
 }  // namespace lintrove

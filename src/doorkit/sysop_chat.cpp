@@ -53,7 +53,7 @@ void RunSysopChat(Door& door) {
 
   s.chatActive = 0;
   s.localDisplay = savedDisplay;
-  if (s.localDisplay == 0) {
+  if (!IsOn(s.localDisplay, On::NonZero)) {
     KeepSessionScreen(door);
     console.SetAttribute(TextAttribute(7, 0));
     console.SetTextArea(1, 25);

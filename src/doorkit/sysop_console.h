@@ -2,6 +2,13 @@
 // screen, the sysop's function keys, the shell, the chat, and the screen save
 // and replay around them. Rows 24-25 belong to the local screen only; nothing
 // drawn there is sent to the caller.
+//
+// Where the code is:
+//   status_line.cpp  UpdateStatusLine, ShowHelpLine
+//   sysop_keys.cpp   IsSysopKeyCode, HandleSysopKey, AdjustTime, ToggleLocalDisplay
+//   sysop_shell.cpp  RunSysopShell
+//   sysop_chat.cpp   RunSysopChat
+//   screen_save.cpp  SaveScreen, RestoreScreen, SaveInterruptedField, ResumeInterruptedField
 #pragma once
 
 #include <array>

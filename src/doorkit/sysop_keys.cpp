@@ -11,7 +11,7 @@
 namespace lintrove {
 namespace {
 
-void Toggle(std::int16_t& flag) { flag = flag != kTrue ? kTrue : kFalse; }
+void Toggle(std::int16_t& flag) { flag = !IsOn(flag) ? kTrue : kFalse; }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void SetSysopNext(Door& door, const char* mark) {
   DoorSession& s = door.session;
   if (!IsPcboardKind(s)) return;
   s.sysopNextFlag = s.sysopNextFlag == mark ? " " : mark;
-  if (s.localDisplay == kTrue) UpdateStatusLine(door);
+  if (IsOn(s.localDisplay)) UpdateStatusLine(door);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void HandleSysopKey(Door& door, std::int16_t keyCode) {
       ToggleLocalDisplay(door);
       break;
     case sysop_key::kF10:
-      if (s.chatActive == 0) RunSysopChat(door);
+      if (!IsOn(s.chatActive, On::NonZero)) RunSysopChat(door);
       break;
     case sysop_key::kAltX:
       SetSysopNext(door, "X");
@@ -108,7 +108,7 @@ void HandleSysopKey(Door& door, std::int16_t keyCode) {
 void ToggleLocalDisplay(Door& door) {
   DoorSession& s = door.session;
   platform::LocalConsole& console = door.platform.console;
-  if (s.localDisplay != 0) {
+  if (IsOn(s.localDisplay, On::NonZero)) {
     KeepSessionScreen(door);  // the caller's screen, for a shell or chat to give back
     s.localDisplay = 0;
     console.SetTextArea(1, 25);

@@ -69,11 +69,7 @@ std::string_view DropFileKindName(DropFileKind kind) {
 }
 
 std::string CallerLineText(const Door& door) {
-  if (!door.serial.lineHow.empty()) return door.serial.lineHow;
-  const DoorSession& s = door.session;
-  if (s.localMode != 0) return "local: no caller line (a local session)";
-  if (s.useFossil == 1) return "standard input/output: handed over by the BBS (/FD on the command line)";
-  return "serial port " + std::to_string(s.comPort) + ": the port the drop file names (no /FD on the command line)";
+  return door.serial.lineHow.empty() ? "not chosen yet" : door.serial.lineHow;
 }
 
 std::string SysopLogStartLine(const Door& door, const platform::LocalTime& when) {

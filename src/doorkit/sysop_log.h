@@ -23,8 +23,8 @@ inline constexpr std::int64_t kSysopLogLimit = 256 * 1024;
 std::string_view SessionEndingName(SessionEnding ending);
 // "DOOR.SYS", "DORINFOx.DEF", ...; "none" for a local session.
 std::string_view DropFileKindName(DropFileKind kind);
-// Which line the caller is on and how the door came to it: what the line
-// choice said (door.serial.lineHow), else what the session's switches say.
+// Which line the caller is on and how the door came to it, as the line choice
+// noted it (door.serial.lineHow); "not chosen yet" before the choice.
 std::string CallerLineText(const Door& door);
 
 // The lines, without their line end. Texts from outside (the caller's name, a

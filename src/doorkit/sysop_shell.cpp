@@ -52,7 +52,7 @@ void RunSysopShell(Door& door) {
   console.ClearAll();
   // With the display on the door writes rows 1-23 again; with it off the
   // whole screen stays the blank text area F9 made it.
-  if (s.localDisplay == kTrue) console.SetTextArea(1, 23);
+  if (IsOn(s.localDisplay)) console.SetTextArea(1, 23);
   if (callerGone) HandleCarrierLoss(door);
 
   s.lastActivity = SecondsOfDay(door);

@@ -58,7 +58,7 @@ std::string AnsiBulletinText(const GameState& s) {
   line(e + "35C" + e + "37m( Top 15 )");
   line("");
   line("    " + e + "33mName" + e + "28CLevel" + e + "7CGold" + e + "6CExp." + e + "6CLast Played");
-  if (s.kingExists == "Y") {
+  if (s.kingExists) {
     line(" " + e + "31m" + Place(1) + KingColumns(s));
     line(" " + e + "37m" + Place(2) + Ranked(s, 1));
     for (int n = 3; n <= 10; ++n) line(" " + Place(n) + Ranked(s, n - 1));
@@ -77,7 +77,7 @@ std::string AsciiBulletinText(const GameState& s) {
   line(std::string(35, ' ') + "( Top 15 )");
   line("");
   line("    Name                            Level       Gold      Exp.      Last Played");
-  if (s.kingExists == "Y") {
+  if (s.kingExists) {
     line(" " + Place(1) + KingColumns(s));
     for (int n = 2; n <= kPlaces; ++n) line(" " + Place(n) + Ranked(s, n - 1));
   } else {
@@ -89,17 +89,17 @@ std::string AsciiBulletinText(const GameState& s) {
 
 void WriteAnsiBulletin(Game& game) {
   GameState& s = game.state;
-  s.collectingForBulletins = "Y";
+  s.collectingForBulletins = true;
   CollectHighScores(game);
   FindKing(game);
-  if (s.haveScores != "Y") return;
+  if (!s.haveScores) return;
   WriteAndCopy(game, "HIGH15.ANS", AnsiBulletinText(s), s.settings.ansiBulletinPath,
                "Creating and copying ANSI bulletin...");
 }
 
 void WriteAsciiBulletin(Game& game) {
   GameState& s = game.state;
-  if (s.haveScores != "Y") return;
+  if (!s.haveScores) return;
   WriteAndCopy(game, "HIGH15.ASC", AsciiBulletinText(s), s.settings.asciiBulletinPath,
                "Creating and copying ASCII bulletin...");
 }

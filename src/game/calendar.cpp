@@ -40,23 +40,13 @@ std::int32_t Date2Julian(std::string_view date) {
   return (146097 * century) / 4 + (1461 * yearOfCentury) / 4 + (153 * month + 2) / 5 + day + 1721119;
 }
 
-std::int32_t Date2Julian(lintrove::Door& door, std::string_view date) {
+void Date2Julian(Game& game, std::string_view date, std::int32_t& dayNumber) {
   try {
-    return Date2Julian(date);
+    dayNumber = Date2Julian(date);
   } catch (const YearBeforeGregorian&) {
-    door.platform.console.Write("Date2Julian: Year is less than 1583\r\n");
+    game.door.platform.console.Write("Date2Julian: Year is less than 1583\r\n");
     throw lintrove::SessionOver{1};
   }
-}
-
-void Date2Julian(lintrove::Door& door, std::string_view date, std::int32_t& dayNumber) {
-  dayNumber = Date2Julian(door, date);
-}
-
-std::int32_t Date2Julian(Game& game, std::string_view date) { return Date2Julian(game.door, date); }
-
-void Date2Julian(Game& game, std::string_view date, std::int32_t& dayNumber) {
-  dayNumber = Date2Julian(game.door, date);
 }
 
 }  // namespace velmorathane

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "doorkit/door.h"
 #include "game/game.h"
 
 namespace velmorathane {
@@ -21,14 +20,10 @@ struct YearBeforeGregorian {
 // true). Unreadable fields count as 0. Throws YearBeforeGregorian.
 std::int32_t Date2Julian(std::string_view date);
 
-// The same for the game: a year below 1583 writes "Date2Julian: Year is less than
-// 1583" on the local console only and ends the program at once (exit status 1),
-// without the kit's closing steps.
-std::int32_t Date2Julian(lintrove::Door& door, std::string_view date);
-// The procedure form: stores the day number into the caller's variable.
-void Date2Julian(lintrove::Door& door, std::string_view date, std::int32_t& dayNumber);
-// The same, taking the game first like every game routine.
-std::int32_t Date2Julian(Game& game, std::string_view date);
+// The same for the game, storing the day number into the caller's variable: a
+// year below 1583 writes "Date2Julian: Year is less than 1583" on the local
+// console only and ends the program at once (exit status 1), without the kit's
+// closing steps.
 void Date2Julian(Game& game, std::string_view date, std::int32_t& dayNumber);
 
 }  // namespace velmorathane

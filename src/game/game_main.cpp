@@ -27,14 +27,10 @@ namespace velmorathane {
 
 namespace {
 
-constexpr std::size_t kKingsListSlots = 201;
 constexpr std::size_t kHighScoreSlots = 501;
 
 void CreateTables(GameState& s) {
-  for (auto* column : {&s.kingListNames, &s.kingListCrownedDates, &s.kingListDays, &s.kingListGold,
-                       &s.kingListExperience}) {
-    column->assign(kKingsListSlots, std::string());
-  }
+  s.kingsList.clear();
   s.highScoreLines.assign(kHighScoreSlots, std::string());
 }
 
@@ -98,10 +94,10 @@ void RunGame(Game& game) {
 
   CreateTables(s);
   lintrove::DetectGraphics(game.door);
-  if (session.ansiMode == 0) RefuseWithoutAnsi(game);
+  if (!lintrove::IsOn(session.ansiMode, lintrove::On::NonZero)) RefuseWithoutAnsi(game);
 
   s.savedColourMode = session.colourMode;
-  if (session.colourMode == 0) AskAboutColour(game);
+  if (!lintrove::IsOn(session.colourMode, lintrove::On::NonZero)) AskAboutColour(game);
 
   ReadSettings(game);
   s.questionsPerDay = kQuestionsPerDay;
@@ -113,6 +109,7 @@ void RunGame(Game& game) {
   s.kingsListFilePath = dataPath + "KINGSLST.DAT";
 
   ShowTitle(game);
+  MendKings(game);
   FindOrCreatePlayer(game);
   // From here on a failure is the game's, no longer the set-up's.
   game.door.run.started = true;

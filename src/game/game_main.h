@@ -1,4 +1,5 @@
 // Velmorathane's entry: start-up, the main menu loop and the leaving path.
+// MainMenu is in main_menu.cpp, the rest in game_main.cpp.
 #pragma once
 
 #include <exception>

@@ -3,9 +3,12 @@
 // question, the counters and flags, and the King's list and high-score tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "game/king_record.h"
 
 namespace velmorathane {
 
@@ -17,6 +20,12 @@ struct GameSettings {
   std::string asciiBulletinPath;
   std::string reservedLine5;
 };
+
+// Whether the current player took the crown in this play. Until the first right
+// answer of the run nothing has been checked; a check without a crowning and a
+// crowning are told apart from that (the King's list entry is refreshed only
+// after a check without one).
+enum class Crowning { NotChecked, NotCrowned, Crowned };
 
 inline constexpr std::int16_t kQuestionOrderSize = 500;
 inline constexpr std::int16_t kQuestionsPerDay = 10;
@@ -42,8 +51,8 @@ struct GameState {
   std::int16_t savedColourMode = 0;
 
   // The current player. The texts are the fixed-width fields as read (or the
-  // session's name for a new player); playerGold and playerExperience are the
-  // working totals.
+  // session's name for a new player), written back as they are; playerGold and
+  // playerExperience are the working totals.
   std::string playerName;
   std::string levelTitle;
   std::string kingFlag;
@@ -52,7 +61,7 @@ struct GameState {
   std::string experienceText;
   float playerGold = 0.0F;
   float playerExperience = 0.0F;
-  std::string playerRecordNumber;  // decimal text
+  std::size_t playerRecordNumber = 0;  // 1-based; one past the last for a new player
   bool isNewPlayer = false;
 
   // The current question.
@@ -64,40 +73,34 @@ struct GameState {
   std::int16_t experienceReward = 300;
   bool answeredRight = false;
   bool turnsUsedUp = false;
-  // "Y" once the player took the crown in this play, "N" after a check without
-  // a crowning, empty until the first right answer of the run.
-  std::string becameKing;
+  Crowning becameKing = Crowning::NotChecked;
 
   // The reigning King as FindKing last found him in PLAYERS.DAT. The texts are
-  // the fixed-width fields as read, trailing blanks included.
-  std::string kingExists = "N";
+  // the fixed-width fields as read, trailing blanks included, written back into
+  // his record as they are.
+  bool kingExists = false;
   std::string kingName;
   std::string kingLevelTitle;
   std::string kingStoredFlag;
   std::string kingGoldText;
   std::string kingExperienceText;
   std::string kingLastPlayed;
-  std::string kingRecordNumber;  // decimal text
+  std::size_t kingRecordNumber = 0;  // 1-based
   // The King's share of this run's missed questions, paid when the play ends.
   float kingPendingGold = 0.0F;
   float kingPendingExperience = 0.0F;
 
-  // The King's list while it is shown: five parallel columns, slot 0 unused,
-  // slots 1..kingListCount filled as read. They grow with the file.
-  std::vector<std::string> kingListNames;
-  std::vector<std::string> kingListCrownedDates;
-  std::vector<std::string> kingListDays;
-  std::vector<std::string> kingListGold;
-  std::vector<std::string> kingListExperience;
-  std::int32_t kingListCount = 0;
-  std::string kingListEmpty = "N";
+  // The King's list while it is shown: every KINGSLST.DAT entry in file order,
+  // each field as read. It grows with the file.
+  std::vector<KingRecord> kingsList;
 
   // The high-score table: one 74-character line per ranked player, slot 0
   // unused, slots 1..highScoreCount filled. It grows with the player file.
   std::vector<std::string> highScoreLines;
   std::int32_t highScoreCount = 0;
-  std::string haveScores = "N";
-  std::string collectingForBulletins;
+  bool haveScores = false;
+  // The table is being collected for the bulletins: no notice on the screen.
+  bool collectingForBulletins = false;
 };
 
 }  // namespace velmorathane

@@ -38,7 +38,7 @@ std::string HighScoreLine(const PlayerRecord& r) {
 
 void CollectHighScores(Game& game) {
   GameState& s = game.state;
-  s.haveScores = "N";
+  s.haveScores = false;
   s.highScoreCount = 0;
   const std::string bytes = ReadDataFile(s.playersFilePath);
   const std::size_t count = PlayerRecordCount(bytes);
@@ -48,12 +48,12 @@ void CollectHighScores(Game& game) {
     PlayerRecord r = ParsePlayerRecord(PlayerRecordBytes(bytes, n));
     if (lintrove::UpperCase(lintrove::Trim(r.kingFlag)) == "Y") continue;
     s.highScoreLines.push_back(HighScoreLine(r));
-    s.haveScores = "Y";
+    s.haveScores = true;
   }
   s.highScoreCount = static_cast<std::int32_t>(s.highScoreLines.size() - 1);
-  if (s.haveScores == "Y") SortByGold(game);
+  if (s.haveScores) SortByGold(game);
 
-  if (s.collectingForBulletins != "Y" && s.haveScores == "N") {
+  if (!s.collectingForBulletins && !s.haveScores) {
     WriteAt(game, "No player scores have been recorded.", 22, 23, kLightMagenta, kBlack);
     lintrove::WaitSeconds(game.door, 3);
     WriteAt(game, std::string(36, ' '), 22, 23, kLightMagenta, kBlack);

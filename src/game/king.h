@@ -2,6 +2,10 @@
 // is "Y"), crowning and dethroning, the King's earnings from other players'
 // missed questions, and the history of reigns in KINGSLST.DAT with its screen.
 //
+// Where the code is: king.cpp (the reign and the files), king_screens.cpp
+// (ShowKingGreeting, ShowCrowning, ShowKingsList, LoadKingsList) and
+// kings_list_header.cpp (DrawKingsListHeader).
+//
 // Every routine works on the game state and opens its file for one operation
 // only. Each read-modify-write of PLAYERS.DAT or KINGSLST.DAT holds an advisory
 // lock for that operation, and the King's gold and experience are taken from his
@@ -19,17 +23,31 @@
 namespace velmorathane {
 
 // Fills the King snapshot from the first record of PLAYERS.DAT whose kingFlag is
-// "Y"; kingExists is "N" when there is none.
+// "Y"; kingExists is false when there is none.
 void FindKing(Game& game);
 
-// After a right answer in the Lord band: crowns the player (becameKing "Y",
+// After a right answer in the Lord band: crowns the player (becameKing Crowned,
 // kingFlag "Y", kingStoredFlag "N" for the old King) when no King exists or the
-// player's gold is strictly greater than the King's; else becameKing "N".
+// player's gold is strictly greater than the King's; else becameKing NotCrowned.
 void TryCrown(Game& game);
 
-// The crowning, in its order: EndReign, AddKingEntry, SavePlayer,
-// UpdateKingRecord, ShowCrowning.
-void CrowningSequence(Game& game);
+// The crowning, after TryCrown crowned the player on the King found when the
+// play began. Under the locks of PLAYERS.DAT and then KINGSLST.DAT the King is
+// found again and TryCrown decides again: another node may have crowned a Lord
+// meanwhile. When the player is still crowned, the steps EndReign (every open
+// reign), AddKingEntry, SavePlayer and UpdateKingRecord are made on images of
+// the two files, each file is replaced whole in one step, and ShowCrowning
+// follows; true. Otherwise he stays a Lord (NotCrowned, kingFlag "N"), is
+// shown nothing, and the play goes on; false.
+bool CrowningSequence(Game& game);
+
+// At start-up: removes stale temporaries of the two files, and mends what a
+// door stopped in the middle of a crowning, or two crownings of older versions
+// at once, left. Of several "Y" records the one whose reign is open in
+// KINGSLST.DAT stays King (else the richer) and the others are dethroned; open
+// reigns of anyone else are ended; a King without an open reign while others
+// were open gets his entry. Writes nothing when all is in order.
+void MendKings(Game& game);
 
 // Closes the first open KINGSLST.DAT entry with the number of days since its
 // crowning (0 counts as 1). Nothing happens when no King exists.
@@ -39,11 +57,11 @@ void EndReign(Game& game);
 void AddKingEntry(Game& game);
 
 // Copies the King's gold and experience into the first open entry, when a King
-// exists and becameKing is "N".
+// exists and becameKing is NotCrowned.
 void UpdateKingEntry(Game& game);
 
 // Rewrites the King's PLAYERS.DAT record from the snapshot, dethroning him first
-// when becameKing is "Y"; refreshes the open King's-list entry.
+// after a crowning; refreshes the open King's-list entry.
 void UpdateKingRecord(Game& game);
 
 // One missed question (third wrong try): 50 gold and 25 experience for the King.
@@ -71,8 +89,7 @@ bool ShowKingsList(Game& game);
 // The King's list header on rows 1-7 (clears the caller's screen again).
 void DrawKingsListHeader(Game& game);
 
-// Loads every KINGSLST.DAT entry into the state's King's-list columns (slot 0
-// unused) and sets kingListCount.
+// Loads every KINGSLST.DAT entry into the state's kingsList.
 void LoadKingsList(Game& game);
 
 }  // namespace velmorathane

@@ -48,7 +48,7 @@ void ShowKingGreeting(Game& game) {
   GameState& s = game.state;
   std::string gold;
   std::string experience;
-  if (s.becameKing == "Y") {
+  if (s.becameKing == Crowning::Crowned) {
     gold = PlainAmount(s.playerGold);
     experience = PlainAmount(s.playerExperience);
   } else {
@@ -73,32 +73,14 @@ void ShowCrowning(Game& game) {
 
 void LoadKingsList(Game& game) {
   GameState& s = game.state;
-  const std::string bytes = ReadDataFile(s.kingsListFilePath);
-  std::vector<KingRecord> entries = ParseKingsList(bytes);
-  std::size_t slots = entries.size() + 1;  // slot 0 unused
-  s.kingListNames.assign(slots, std::string());
-  s.kingListCrownedDates.assign(slots, std::string());
-  s.kingListDays.assign(slots, std::string());
-  s.kingListGold.assign(slots, std::string());
-  s.kingListExperience.assign(slots, std::string());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    s.kingListNames[i + 1] = entries[i].reignName;
-    s.kingListCrownedDates[i + 1] = entries[i].crownedDate;
-    s.kingListDays[i + 1] = entries[i].reignDays;
-    s.kingListGold[i + 1] = entries[i].reignGold;
-    s.kingListExperience[i + 1] = entries[i].reignExperience;
-  }
-  s.kingListCount = static_cast<std::int32_t>(entries.size());
+  s.kingsList = ParseKingsList(ReadDataFile(s.kingsListFilePath));
 }
 
 bool ShowKingsList(Game& game) {
   GameState& s = game.state;
   FindKing(game);
-  s.kingListCount = 0;
-  s.kingListEmpty = "N";
   LoadKingsList(game);
-  if (s.kingListCount == 0) {
-    s.kingListEmpty = "Y";
+  if (s.kingsList.empty()) {
     WriteAt(game, "Nobody has ever been crowned King.  Will you be the first?", 22, 12, kLightMagenta, kBlack);
     Pause(game, 3);
     WriteAt(game, std::string(58, ' '), 22, 12, kLightMagenta, kBlack);
@@ -107,7 +89,7 @@ bool ShowKingsList(Game& game) {
 
   lintrove::ClearScreen(game.door);
   DrawKingsListHeader(game);
-  if (s.kingExists == "N") {
+  if (!s.kingExists) {
     WriteAt(game, "The sysop has reset the scores.", 3, 31, kYellow, kGrey);
   } else {
     WriteAt(game, lintrove::Trim(s.kingName), 3, 31, kYellow, kGrey);
@@ -115,7 +97,7 @@ bool ShowKingsList(Game& game) {
 
   int onPage = 0;
   bool severalPages = false;
-  for (std::int32_t slot = s.kingListCount; slot >= 1; --slot) {
+  for (auto entry = s.kingsList.rbegin(); entry != s.kingsList.rend(); ++entry) {
     if (onPage == kEntriesPerPage) {
       lintrove::PressEnterOrExit(game.door);
       if (lintrove::UpperCase(game.door.session.inputText) == "E") return false;
@@ -123,12 +105,11 @@ bool ShowKingsList(Game& game) {
       severalPages = true;
     }
     int row = kListFirstRow + onPage;
-    auto i = static_cast<std::size_t>(slot);
-    WriteAt(game, s.kingListNames[i], row, 5, kLightMagenta, kBlack);
-    WriteAt(game, s.kingListCrownedDates[i], row, 36, kLightMagenta, kBlack);
-    WriteAt(game, s.kingListDays[i], row, 49, kLightMagenta, kBlack);
-    WriteAt(game, s.kingListGold[i], row, 59, kLightMagenta, kBlack);
-    WriteAt(game, s.kingListExperience[i], row, 69, kLightMagenta, kBlack);
+    WriteAt(game, entry->reignName, row, 5, kLightMagenta, kBlack);
+    WriteAt(game, entry->crownedDate, row, 36, kLightMagenta, kBlack);
+    WriteAt(game, entry->reignDays, row, 49, kLightMagenta, kBlack);
+    WriteAt(game, entry->reignGold, row, 59, kLightMagenta, kBlack);
+    WriteAt(game, entry->reignExperience, row, 69, kLightMagenta, kBlack);
     ++onPage;
   }
   if (severalPages) {

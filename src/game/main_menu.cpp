@@ -39,7 +39,7 @@ void MainMenu(Game& game) {
   DrawMenuArt(game);
   for (;;) {
     lintrove::ClearInput(game.door, 0);
-    lintrove::DisplayText(game.door, " ", 0, 7, 0, 0, 17, 51, 0, 0, 0, 0);
+    lintrove::Show(game.door, " ", {.foreground = 0, .background = 7, .row = 17, .column = 51});
     const std::string key = ReadMenuKey(game);
     if (key == "P") {
       if (!s.playedThisRun) {
@@ -60,7 +60,7 @@ void MainMenu(Game& game) {
       return;
     } else if (key == "H") {
       CollectHighScores(game);
-      if (s.haveScores == "N") continue;
+      if (!s.haveScores) continue;
       ShowHighScores(game);
       return;
     } else if (key == "K") {

@@ -10,8 +10,12 @@ void Pause(Game& game, int seconds) { lintrove::WaitSeconds(game.door, seconds);
 
 void WriteAt(Game& game, std::string_view text, int row, int column, std::int16_t foreground,
              std::int16_t background) {
-  lintrove::DisplayText(game.door, text, foreground, background, 0, 0, static_cast<std::int16_t>(row),
-                        static_cast<std::int16_t>(column), 1, 0, 0, 0);
+  lintrove::Show(game.door, text,
+                 {.foreground = foreground,
+                  .background = background,
+                  .row = static_cast<std::int16_t>(row),
+                  .column = static_cast<std::int16_t>(column),
+                  .newLine = true});
 }
 
 void Blank(Game& game, std::size_t count, std::int16_t row, std::int16_t column, std::int16_t foreground,

@@ -68,7 +68,7 @@ void FindOrCreatePlayer(Game& game) {
     s.lastPlayed = record.lastPlayed;
     s.playerGold = static_cast<float>(lintrove::NumericValue(lintrove::Trim(s.goldText)));
     s.playerExperience = static_cast<float>(lintrove::NumericValue(lintrove::Trim(s.experienceText)));
-    s.playerRecordNumber = std::to_string(found);
+    s.playerRecordNumber = found;
     return;
   }
 
@@ -81,41 +81,41 @@ void FindOrCreatePlayer(Game& game) {
   s.lastPlayed = TodayText(game);
   s.playerGold = 0.0F;
   s.playerExperience = 0.0F;
-  s.playerRecordNumber = std::to_string(PlayerRecordCount(bytes) + 1);
+  s.playerRecordNumber = PlayerRecordCount(bytes) + 1;
 }
 
-void SavePlayer(Game& game) {
-  GameState& s = game.state;
-  const std::string goldText = StoredNumberText(s.playerGold);
-  if (goldText == "0") return;
-
+PlayerRecord CurrentPlayerRecord(Game& game) {
+  const GameState& s = game.state;
   PlayerRecord record;
   record.playerName = s.playerName;
   record.levelTitle = s.levelTitle;
   record.kingFlag = s.kingFlag;
-  record.gold = goldText;
+  record.gold = StoredNumberText(s.playerGold);
   record.experience = StoredNumberText(s.playerExperience);
   record.lastPlayed = lintrove::Trim(TodayText(game));
+  return record;
+}
+
+std::size_t PlayerSlot(const GameState& s, std::string_view bytes) {
+  const std::size_t count = PlayerRecordCount(bytes);
+  const std::size_t heldNumber = s.playerRecordNumber;
+  if (heldNumber >= 1 && heldNumber <= count) {
+    const std::string_view stored = PlayerRecordBytes(bytes, heldNumber).substr(kPlayerNameOffset, kPlayerNameWidth);
+    if (MatchesKey(stored, PlayerNameKey(s.playerName))) return heldNumber;
+  }
+  const std::size_t found = FindPlayerRecord(bytes, s.playerName);
+  return found != 0 ? found : count + 1;
+}
+
+void SavePlayer(Game& game) {
+  GameState& s = game.state;
+  const PlayerRecord record = CurrentPlayerRecord(game);
+  if (record.gold == "0") return;
 
   LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
-  const std::string bytes = file.ReadAll();
-  const std::size_t count = PlayerRecordCount(bytes);
-
-  // The record held since the start of the run is his as long as it still
-  // carries his name; otherwise (a new player, or a file the sysop replaced)
-  // look for him again and append him when he is not there.
-  std::size_t number = 0;
-  const double held = lintrove::NumericValue(s.playerRecordNumber);
-  if (held >= 1 && held <= static_cast<double>(count)) {
-    const auto heldNumber = static_cast<std::size_t>(held);
-    const std::string_view stored = PlayerRecordBytes(bytes, heldNumber).substr(kPlayerNameOffset, kPlayerNameWidth);
-    if (MatchesKey(stored, PlayerNameKey(s.playerName))) number = heldNumber;
-  }
-  if (number == 0) number = FindPlayerRecord(bytes, s.playerName);
-  if (number == 0) number = count + 1;
-
+  const std::size_t number = PlayerSlot(s, file.ReadAll());
   file.WriteAt(static_cast<std::int64_t>(PlayerRecordOffset(number)), FormatPlayerRecord(record));
-  s.playerRecordNumber = std::to_string(number);
+  s.playerRecordNumber = number;
 }
 
 }  // namespace velmorathane

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/player_record.h"
 
 namespace velmorathane {
 
@@ -27,6 +28,15 @@ std::string TodayText(Game& game);
 // caller a new player (Peasant, no gold, record number one past the last).
 // PLAYERS.DAT is created empty when absent.
 void FindOrCreatePlayer(Game& game);
+
+// The current player's record as SavePlayer stores it, with today's date.
+PlayerRecord CurrentPlayerRecord(Game& game);
+
+// Where the current player goes in a PLAYERS.DAT image: the record held since
+// the start of the run while it still carries his name; otherwise (a new player,
+// or a file the sysop replaced) his name looked up again; otherwise one past
+// the last record.
+std::size_t PlayerSlot(const GameState& s, std::string_view fileBytes);
 
 // Stores the current player with today's date, unless he has no gold. A new
 // player's record number is settled here, under the lock: his name is looked up

@@ -73,10 +73,7 @@ void AskQuestion(Game& game) {
         QuitGame(game);
       }
       JudgeAnswer(game, answer);
-      if (s.becameKing == "Y") {
-        CrowningSequence(game);
-        return;
-      }
+      if (s.becameKing == Crowning::Crowned && CrowningSequence(game)) return;
       Blank(game, 44, 12, 17, kValueColour, kPanelColour);
       if (s.answeredRight || s.turnsUsedUp) break;
     }

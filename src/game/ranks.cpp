@@ -36,7 +36,7 @@ void CheckLevel(Game& game) {
   GameState& s = game.state;
   const std::string rank = RankForGold(s.playerGold).value_or(lintrove::Trim(s.levelTitle));
   const bool lord = rank == "Lord";
-  if (!lord) s.becameKing = "N";
+  if (!lord) s.becameKing = Crowning::NotCrowned;
 
   if (!lord && lintrove::UpperCase(lintrove::Trim(rank)) != lintrove::UpperCase(lintrove::Trim(s.levelTitle))) {
     WriteAt(game, "Congratulations!  You moved up in level.", kMessageRow, kMessageColumn, kMessageColour, 0);
@@ -51,7 +51,7 @@ void CheckLevel(Game& game) {
 
   if (lord) {
     TryCrown(game);
-    if (s.becameKing != "Y") s.levelTitle = "Lord";
+    if (s.becameKing != Crowning::Crowned) s.levelTitle = "Lord";
   }
 }
 

@@ -1,6 +1,7 @@
 // Real file access for the door and the game. Files are never faked: tests use
 // temporary directories. Failures throw FileError carrying errno, which the
-// error traps turn into the error table's numbers.
+// error traps turn into the error table's numbers. The code is in
+// posix/files.cpp, and in win32/files.cpp for Windows.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +45,21 @@ std::string ReadFile(const std::string& path);
 // Replaces a file's contents so that a crash or a full disk never leaves it torn:
 // the bytes go to a temporary file in the same directory, are flushed, and the
 // temporary file is renamed over the old one. Writes in place only when the
-// directory does not allow the temporary file.
+// directory does not allow the temporary file. Stale temporaries of the file
+// (RemoveStaleTemporaries) are removed first.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
+// A temporary file for path is named ".<file name>.lintrove-tmp-XXXXXX" beside
+// it. Removes every such file of path's directory (and the unnamed
+// ".lintrove-XXXXXX" of earlier versions) that has not changed for
+// kStaleTemporarySeconds: what a process killed while it rewrote a file left
+// behind. Never throws.
+inline constexpr std::int64_t kStaleTemporarySeconds = 300;
+void RemoveStaleTemporaries(const std::string& path);
+
 // Overwrites bytes at an offset of an existing file, leaving every other byte.
+// A failed write (a full disk) leaves the file as it was: its old length and
+// the old bytes where the new ones went.
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes);
 
 // Appends to a file, creating it when absent.
@@ -62,7 +74,9 @@ std::string CurrentDirectory();
 void ChangeDirectory(const std::string& path);
 
 // A file held open for one read-modify-write operation under an advisory lock,
-// so two nodes sharing a data directory never lose each other's writes.
+// so two nodes sharing a data directory never lose each other's writes. The lock
+// is on the file the path names when it is granted: a lock granted on a file
+// that Replace has meanwhile renamed away is given up and taken on the new one.
 class LockedFile {
  public:
   enum class Lock { Shared, Exclusive };
@@ -76,7 +90,14 @@ class LockedFile {
   std::string ReadAll();
   // Up to length bytes from offset; fewer at the end of the file.
   std::string ReadAt(std::int64_t offset, std::int64_t length);
+  // A failed write (a full disk) leaves the file as it was: its old length and
+  // the old bytes where the new ones went.
   void WriteAt(std::int64_t offset, std::string_view bytes);
+  // Replaces the whole file in one step, as ReplaceFile does, without giving up
+  // the lock (Exclusive only): a reader under the lock sees the old contents or
+  // the new, never a part. Throws, leaving the file as it was, when the
+  // directory refuses the temporary file or the disk is full.
+  void Replace(std::string_view bytes);
   // Cuts the file to length bytes.
   void Truncate(std::int64_t length);
   const std::string& path() const { return path_; }

@@ -5,6 +5,11 @@
 // output (/FD).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +21,7 @@
 #include "game/question_record.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
+#include "support/stream_caller.h"
 
 namespace {
 
@@ -44,8 +50,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The sample DOOR.SYS with the caller's name (line 10) and a password (line 14) of the test's.
-std::string DoorSys(const std::string& name) {
+std::string DoorSys(const std::string& name, const std::string& port = "COM2:") {
   std::vector<std::string> lines = Lines(Fixture("DOOR.SYS"));
+  lines[0] = port;
   lines[9] = name;
   lines[13] = kPassword;
   std::string out;
@@ -90,6 +97,10 @@ class SysopSetupTest : public ::testing::Test {
     caller.ActAsCaller();
     PtyProcess door(program, args, cwd, {&caller, dir_.File("stderr.txt"), {}});
     EXPECT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs)) << "no title";
+    // The program's entry took the caller's line for what it is: the sysop's
+    // status line stays on the sysop's terminal.
+    EXPECT_TRUE(door.terminal().WaitForText("HOME=Help", kWaitMs)) << "no status line for the sysop";
+    EXPECT_EQ(caller.output().find("HOME=Help"), std::string::npos) << "the sysop's status line reached the caller";
     caller.Close();
     return door.WaitForExit(kWaitMs);
   }
@@ -140,7 +151,8 @@ TEST_F(SysopSetupTest, OneConfigurationServesThreeNodesThroughDropAndNode) {
 // everything counts from the current folder as it always did.
 TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
   std::filesystem::create_directories(dir_.path() / "install" / "node1");
-  dir_.Write("install/node1/DOOR.SYS", DoorSys("Aldous Brenner"));
+  // The drop file names the caller's line itself, so the door needs no /FD.
+  dir_.Write("install/node1/DOOR.SYS", DoorSys("Aldous Brenner", "COM0:STDIO"));
   dir_.Write("install/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
   dir_.Write("install/node1/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
   dir_.Write("elsewhere/DOOR.CFG", "node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
@@ -158,6 +170,8 @@ TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
       {"from another folder, DOOR.CFG there too", {"DOOR.CFG", "/FD"}, dir_.File("elsewhere"),
        Install("velmorathane"), "the program's folder holds SETUP.DAT"},
       {"named by /HOME=", {"DOOR.CFG", "/FD", "/HOME=../install"}, dir_.File("elsewhere"), kDoor, "named by /HOME="},
+      {"from another folder, the line from the drop file", {Install("DOOR.CFG")}, dir_.File("elsewhere"), kDoor,
+       "the configuration file's folder holds SETUP.DAT"},
       {"in the installation, DOOR.CFG in a node folder", {"node1/DOOR.CFG", "/FD"}, Install(""), kDoor,
        "the current folder holds SETUP.DAT"},
   };
@@ -170,6 +184,10 @@ TEST_F(SysopSetupTest, TheDoorFindsItsInstallationFromAnyFolder) {
     EXPECT_TRUE(Has(starts[0], "home=\"" + dir_.File("install") + "\"")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "found=\"" + std::string(c.found) + "\"")) << starts[0];
     EXPECT_TRUE(Has(starts[0], "drop=\"node1/DOOR.SYS\"")) << starts[0];
+    const bool fd = std::find(c.args.begin(), c.args.end(), "/FD") != c.args.end();
+    EXPECT_TRUE(Has(starts[0], fd ? "line=\"standard input and output, /FD on the command line\""
+                                  : "line=\"standard input and output, DOOR.SYS line 1 COM0:STDIO\""))
+        << starts[0];
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere/LNTROV.ERR")));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere/VELMORATHANE.LOG")));
@@ -211,6 +229,50 @@ TEST_F(SysopSetupTest, AFailedStartTellsTheCallerAndLogsTheFileAndTheReason) {
     ASSERT_EQ(ends.size(), 1U) << Log();
     EXPECT_TRUE(Has(ends[0], "ended=\"error\"")) << ends[0];
     EXPECT_TRUE(Entries(Log(), "START").empty());
+  }
+}
+
+// The same over a socket: one the command line names while the drop file is
+// missing, and the one DOOR32.SYS names when SETUP.DAT is nowhere to be found
+// (the line is open by then).
+TEST_F(SysopSetupTest, AFailedStartTellsASocketCaller) {
+  const struct {
+    const char* name;
+    bool door32;
+    const char* logged;
+  } cases[] = {
+      {"/SOCKET=n, the drop file missing", false, "reason=\"No such file or directory\""},
+      {"DOOR32.SYS's socket, no SETUP.DAT", true, "file=\"SETUP.DAT\" operation=\"cannot open\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Install("VELMORATHANE.LOG"));
+    std::filesystem::remove(Install("SETUP.DAT"));
+    std::filesystem::remove(Install("door32.sys"));
+    if (!c.door32) dir_.Write("install/SETUP.DAT", "data/\r\n\r\n\r\n\r\n\r\n");
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ::fcntl(pair[0], F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> args = {"DOOR.CFG"};
+    if (c.door32) {
+      dir_.Write("install/DOOR.CFG", "door32.sys\r\nAny BBS\r\nSam\r\nSysop\r\n");
+      dir_.Write("install/door32.sys", "2\n" + std::to_string(pair[1]) +
+                                           "\n38400\nSynchronet BBS 3.20a\n7\nJane Caller\nJaney\n50\n60\n1\n1\n");
+    } else {
+      dir_.Write("install/DOOR.CFG", "/nonexistent/node1/DOOR.SYS\r\nAny BBS\r\nSam\r\nSysop\r\n");
+      args.push_back("/SOCKET=" + std::to_string(pair[1]));
+    }
+    PtyProcess door(kDoor, args, Install(""), {nullptr, dir_.File("stderr.txt"), {}});
+    ::close(pair[1]);
+    testsupport::StreamCaller caller(pair[0]);
+    caller.SetPartner(&door.terminal());
+    EXPECT_TRUE(caller.WaitForEnd(kWaitMs));
+    // Once the line is open the door has asked for the cursor's position (ANSI's test) first.
+    EXPECT_EQ(caller.output(), std::string(c.door32 ? "\x1b[6n" : "") + lintrove::kNotSetUpText + "\r\n");
+    EXPECT_EQ(door.WaitForExit(kWaitMs), 1);
+    const std::vector<std::string> errors = Entries(Log(), "ERROR");
+    ASSERT_EQ(errors.size(), 1U) << Log();
+    EXPECT_TRUE(Has(errors[0], c.logged)) << errors[0];
   }
 }
 

@@ -309,12 +309,18 @@ TEST_F(DoorStartupTest, AliasNamesThePlayerWhereTheDropFileHasOne) {
       {"DOOR.SYS", "LNTROV.CFG /FD /ALIAS", "Quill"},
       {"DOOR.SYS", "LNTROV.CFG /FD", "Aldous Brenner"},
       {"DORINFO1.DEF", "LNTROV.CFG /FD /ALIAS", "JANE CALLER"},  // no alias field
+      {"DOOR32.SYS", "LNTROV.CFG /FD /ALIAS", "Janey"},          // line 7
+      {"DOOR32.SYS", "LNTROV.CFG /FD", "Jane Caller"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dropFile) + ": " + c.tail);
     endingtest::InTempDirectory own;
     testsupport::DoorFixture door;
-    const std::string drop = own.dir().Write(c.dropFile, std::string(c.dropFile) == "DOOR.SYS" ? DoorSysFixture() : Dorinfo());
+    const std::string name = c.dropFile;
+    const std::string drop = own.dir().Write(
+        name, name == "DOOR.SYS"     ? DoorSysFixture()
+              : name == "DOOR32.SYS" ? "0\n0\n38400\nSynchronet BBS 3.20a\n7\nJane Caller\nJaney\n50\n60\n1\n1\n"
+                                     : Dorinfo());
     own.dir().Write("LNTROV.CFG", Configuration(drop));
     door.fake.environment.commandTail = c.tail;
     lintrove::DoorStartup(door.door);

@@ -29,7 +29,7 @@ struct LoggedDoor : testsupport::DoorFixture {
     session.userPassword = "QUILLPEN";
     session.dropFileKind = lintrove::DropFileKind::DoorSys;
     session.dropFilePath = "/bbs/node3/DOOR.SYS";
-    session.useFossil = 1;
+    door.serial.lineHow = "standard input and output, /FD on the command line";
     session.minutesLeft = 42;
     door.run.installation = "/srv/door";
     door.run.installationReason = "the current folder holds SETUP.DAT";
@@ -41,7 +41,7 @@ TEST(SysopLog, StartEndAndErrorLinesSayWhatTheSysopNeeds) {
   f.door.run.ending = lintrove::SessionEnding::CarrierLost;
   EXPECT_EQ(lintrove::SysopLogStartLine(f.door, kWhen),
             "2026-12-24 09:05:07 node 3 START caller=\"Aldous Brenner\" drop=\"/bbs/node3/DOOR.SYS\" kind=DOOR.SYS "
-            "line=\"standard input/output: handed over by the BBS (/FD on the command line)\" minutes-left=42 "
+            "line=\"standard input and output, /FD on the command line\" minutes-left=42 "
             "home=\"/srv/door\" found=\"the current folder holds SETUP.DAT\"");
   EXPECT_EQ(lintrove::SysopLogEndLine(f.door, kWhen),
             "2026-12-24 09:05:07 node 3 END caller=\"Aldous Brenner\" ended=\"carrier lost\" minutes-left=42 "

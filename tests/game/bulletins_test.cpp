@@ -157,7 +157,7 @@ TEST_F(BulletinTest, NoRankedPlayerWritesNoBulletinAndKeepsTheOldOnes) {
   EXPECT_EQ(dir.Read("HIGH15.ANS"), "old ansi");
   EXPECT_FALSE(std::filesystem::exists(dir.File("HIGH15.ASC")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("copy.ans")));
-  EXPECT_EQ(game.state.collectingForBulletins, "Y");
+  EXPECT_TRUE(game.state.collectingForBulletins);
   EXPECT_EQ(door.Sent(), "");  // the "No player scores" notice is not shown while leaving
   EXPECT_EQ(LocalScreenText().find("No player scores"), std::string::npos);
 }

@@ -70,9 +70,10 @@ TEST(Date2Julian, StopsTheProgramForAYearBeforeTheGregorianCalendar) {
 
   testsupport::DoorFixture fixture;
   fixture.PresetRemoteAnsi();
+  Game game{fixture.door, {}};
   std::int32_t day = 42;
   try {
-    Date2Julian(fixture.door, "01-01--500", day);
+    Date2Julian(game, "01-01--500", day);
     FAIL() << "the program should have ended";
   } catch (const lintrove::SessionOver& over) {
     EXPECT_NE(over.exitCode, 0);
@@ -85,7 +86,7 @@ TEST(Date2Julian, StopsTheProgramForAYearBeforeTheGregorianCalendar) {
   EXPECT_TRUE(shownLocally);
   EXPECT_EQ(fixture.Sent().find("Date2Julian"), std::string::npos) << "the caller is not told";
 
-  Date2Julian(fixture.door, "01-01-2000", day);
+  Date2Julian(game, "01-01-2000", day);
   EXPECT_EQ(day, 3182030);
 }
 

@@ -102,7 +102,7 @@ TEST_F(HighScoresScreenTest, NoScoresShowsTheNoticeOverTheMenuForThreeSeconds) {
   WritePlayers(PlayerBytes("The King", "90000", "100", "Lord", "Y", "12-01-2026"));
   std::int64_t before = door.fake.clock.MonotonicMs();
   CollectHighScores(game);
-  EXPECT_EQ(game.state.haveScores, "N");
+  EXPECT_FALSE(game.state.haveScores);
   EXPECT_GE(door.fake.clock.MonotonicMs() - before, 2900);
   const std::string notice = "No player scores have been recorded.";
   std::size_t at = door.Sent().find(notice);

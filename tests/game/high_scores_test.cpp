@@ -79,9 +79,9 @@ TEST_F(CollectHighScoresTest, LeavesTheKingOutAndRanksTheRest) {
                PlayerBytes("HIGH", "20000", "4000", "Myrmidon", "N", "12-03-2026") +
                PlayerBytes("SECOND KING", "95000", "9000", "Lord", "Y", "12-04-2026") +
                std::string(64, 'x'));  // a partial record is no player
-  game.state.collectingForBulletins = "Y";
+  game.state.collectingForBulletins = true;
   CollectHighScores(game);
-  EXPECT_EQ(game.state.haveScores, "Y");
+  EXPECT_TRUE(game.state.haveScores);
   ASSERT_EQ(game.state.highScoreCount, 2);
   PlayerRecord high = ParsePlayerRecord(PlayerBytes("HIGH", "20000", "4000", "Myrmidon", "N", "12-03-2026"));
   EXPECT_EQ(game.state.highScoreLines[1], HighScoreLine(high));
@@ -89,17 +89,17 @@ TEST_F(CollectHighScoresTest, LeavesTheKingOutAndRanksTheRest) {
 }
 
 TEST_F(CollectHighScoresTest, FindsNoScoresInAnAbsentFileOrOneHoldingOnlyTheKing) {
-  game.state.collectingForBulletins = "Y";  // no notice: the bulletins are being written
-  game.state.haveScores = "Y";
+  game.state.collectingForBulletins = true;  // no notice: the bulletins are being written
+  game.state.haveScores = true;
   game.state.highScoreCount = 7;
   CollectHighScores(game);
-  EXPECT_EQ(game.state.haveScores, "N");
+  EXPECT_FALSE(game.state.haveScores);
   EXPECT_EQ(game.state.highScoreCount, 0);
   EXPECT_EQ(Players(), "");  // opening it created it empty
 
   WritePlayers(PlayerBytes("KING", "90000", "20000", "Lord", "Y", "12-02-2026"));
   CollectHighScores(game);
-  EXPECT_EQ(game.state.haveScores, "N");
+  EXPECT_FALSE(game.state.haveScores);
   EXPECT_EQ(game.state.highScoreCount, 0);
   EXPECT_EQ(door.Sent(), "");
 }

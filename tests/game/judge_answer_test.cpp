@@ -126,7 +126,7 @@ TEST_F(JudgeTest, ARankChangeShowsOneMessageAndTheFinalRank) {
   s_.playerGold = 12000;  // stored rank is stale: three bands below
   JudgeAnswer(play_.game, "KING ARTHUR");
   EXPECT_EQ(s_.levelTitle, "Warrior");
-  EXPECT_EQ(s_.becameKing, "N");
+  EXPECT_EQ(s_.becameKing, Crowning::NotCrowned);
   EXPECT_EQ(play_.CountSent("Congratulations!  You moved up in level."), 1u);
   const platform::ScreenModel screen = play_.door.CallerScreen();
   EXPECT_EQ(screen.Text(4, 17, 10), "Warrior   ");
@@ -151,13 +151,13 @@ TEST_F(JudgeTest, ARankChangeOnTheThirdQuestionRedrawsGoldAndExperience) {
 
 TEST_F(JudgeTest, ALordWhoIsNotCrownedTakesTheRankSilently) {
   play_.AddPlayer("Old King", "90000", "5000", "Lord", "Y");
-  s_.kingExists = "Y";
+  s_.kingExists = true;
   s_.kingGoldText = "90000  ";
   s_.playerGold = 33001;
   s_.levelTitle = "Knight    ";
   CheckLevel(play_.game);
   EXPECT_EQ(s_.levelTitle, "Lord");
-  EXPECT_EQ(s_.becameKing, "N");
+  EXPECT_EQ(s_.becameKing, Crowning::NotCrowned);
   EXPECT_EQ(play_.CountSent("Congratulations!"), 0u);
   EXPECT_EQ(play_.door.CallerScreen().Text(4, 17, 4), "    ") << "the board keeps the old rank";
 }

@@ -34,7 +34,7 @@ TEST_F(KingNodesTest, PaymentsFromTwoNodesAtOnceAreAllKept) {
           testsupport::DoorFixture node;
           Game run{node.door, start};
           FindKing(run);
-          run.state.becameKing = "N";
+          run.state.becameKing = Crowning::NotCrowned;
           KingEarns(run);
           PayKingEarnings(run);
           UpdateKingRecord(run);

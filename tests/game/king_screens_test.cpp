@@ -118,7 +118,7 @@ TEST_F(KingScreensTest, MoreThanTwoHundredEntriesArePagedDownToTheFirst) {
   WriteEntries(215);  // 15 full pages and one of 5
   for (int i = 0; i < 16; ++i) door.fake.script.Caller("\r");
   EXPECT_FALSE(ShowKingsList(game));
-  EXPECT_EQ(game.state.kingListCount, 215);
+  EXPECT_EQ(game.state.kingsList.size(), 215U);
   EXPECT_EQ(Count(door.Sent(), "to Continue or"), 15U);
   platform::ScreenModel screen = door.CallerScreen();
   EXPECT_EQ(NameAt(screen, 8), "KING5");
@@ -135,8 +135,7 @@ TEST_F(KingScreensTest, HistoryWithoutAKingSaysTheScoresWereReset) {
   platform::ScreenModel screen = door.CallerScreen();
   EXPECT_EQ(screen.Text(3, 31, 31), "The sysop has reset the scores.");
   EXPECT_EQ(screen.At(3, 31).attr, Attr(14, 7));
-  EXPECT_EQ(game.state.kingListEmpty, "N");
-  EXPECT_EQ(game.state.kingListCount, 2);
+  EXPECT_EQ(game.state.kingsList.size(), 2U);
 }
 
 TEST_F(KingScreensTest, EmptyListShowsTheNoticeOverTheMenuForThreeSeconds) {
@@ -152,18 +151,19 @@ TEST_F(KingScreensTest, EmptyListShowsTheNoticeOverTheMenuForThreeSeconds) {
   EXPECT_EQ(during.At(22, 12).attr, Attr(13, 0));
   EXPECT_EQ(door.CallerScreen().Text(22, 12, 58), std::string(58, ' '));
   EXPECT_EQ(door.Sent().find("\x1b[2J"), std::string::npos);  // the menu stays on the screen
-  EXPECT_EQ(game.state.kingListEmpty, "Y");
   EXPECT_TRUE(std::filesystem::exists(dir.File("KINGSLST.DAT")));
 }
 
 TEST_F(KingScreensTest, GreetingShowsTheRecordsAmountsUnlessCrownedInThisRun) {
   struct Case {
-    const char* becameKing;
+    Crowning becameKing;
     const char* gold;
     const char* experience;
-  } cases[] = {{"", "41000", "9300"}, {"N", "41000", "9300"}, {"Y", "42500", "9600"}};
+  } cases[] = {{Crowning::NotChecked, "41000", "9300"},
+               {Crowning::NotCrowned, "41000", "9300"},
+               {Crowning::Crowned, "42500", "9600"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.becameKing);
+    SCOPED_TRACE(c.gold);
     door.TakeSent();
     game.state.becameKing = c.becameKing;
     game.state.goldText = "41000  ";
@@ -221,7 +221,7 @@ TEST_F(KingScreensTest, CrowningSequenceStoresEverythingThenAnnounces) {
   game.state.playerExperience = 9300.0F;
   game.state.levelTitle = "Knight";
   game.state.kingFlag = "N";
-  game.state.playerRecordNumber = "2";
+  game.state.playerRecordNumber = 2;
   FindKing(game);
   for (int i = 0; i < 3; ++i) KingEarns(game);  // missed earlier in the play: paid to nobody
   TryCrown(game);

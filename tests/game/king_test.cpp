@@ -17,7 +17,7 @@ class KingTest : public ::testing::Test, public kingtest::GameFixture {
  protected:
   // The current player as FindOrCreatePlayer leaves him for an existing record.
   void SetPlayer(const std::string& name, float gold, float experience, const std::string& level,
-                 const std::string& recordNumber) {
+                 std::size_t recordNumber) {
     GameState& s = game.state;
     s.playerName = kingtest::Pad(name, 30);
     s.playerGold = gold;
@@ -35,39 +35,38 @@ TEST_F(KingTest, FindKingTakesTheFirstKingRecordWholeAndNumbersIt) {
                PlayerBytes("ANOTHER", "50000", "100", "Lord", "Y", "12-21-2026"));
   FindKing(game);
   const GameState& s = game.state;
-  EXPECT_EQ(s.kingExists, "Y");
+  EXPECT_TRUE(s.kingExists);
   EXPECT_EQ(s.kingName, kingtest::Pad("OLD KING", 30));
   EXPECT_EQ(s.kingGoldText, "40000  ");
   EXPECT_EQ(s.kingExperienceText, "13500  ");
   EXPECT_EQ(s.kingLevelTitle, "Lord      ");
   EXPECT_EQ(s.kingStoredFlag, "y");
   EXPECT_EQ(s.kingLastPlayed, "12-20-2026");
-  EXPECT_EQ(s.kingRecordNumber, "2");
+  EXPECT_EQ(s.kingRecordNumber, 2U);
 }
 
 TEST_F(KingTest, FindKingWithoutAKingSaysSo) {
-  game.state.kingExists = "Y";
+  game.state.kingExists = true;
   WritePlayers(PlayerBytes("PEASANT", "10", "5", "Peasant", "N", "12-01-2026") +
                PlayerBytes("PARTIAL KING", "1", "1", "Lord", "Y", "12-01-2026").substr(0, 64));
   FindKing(game);
-  EXPECT_EQ(game.state.kingExists, "N");
+  EXPECT_FALSE(game.state.kingExists);
 }
 
 TEST(TryCrown, CrownsOnlyAboveTheKingsGoldOrWhenNobodyReigns) {
   struct Case {
-    const char* kingExists;
+    bool kingExists;
     const char* kingGold;
     float playerGold;
     bool crowned;
   } cases[] = {
-      {"Y", "40000  ", 40000.0F, false},  // a tie leaves the King in place
-      {"Y", "40000  ", 40001.0F, true},   // one more gold piece crowns
-      {"Y", "40000  ", 33001.0F, false},
-      {"N", "", 33001.0F, true},          // the first Lord, or the first after a reset
-      {"", "", 99999.0F, false},          // neither "Y" nor "N": nothing happens
+      {true, "40000  ", 40000.0F, false},  // a tie leaves the King in place
+      {true, "40000  ", 40001.0F, true},   // one more gold piece crowns
+      {true, "40000  ", 33001.0F, false},
+      {false, "", 33001.0F, true},         // the first Lord, or the first after a reset
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.kingExists) + " " + c.kingGold + " " + std::to_string(c.playerGold));
+    SCOPED_TRACE(std::string(c.kingExists ? "King " : "no King ") + c.kingGold + " " + std::to_string(c.playerGold));
     testsupport::DoorFixture door;
     Game game{door.door, GameState{}};
     GameState& s = game.state;
@@ -77,7 +76,7 @@ TEST(TryCrown, CrownsOnlyAboveTheKingsGoldOrWhenNobodyReigns) {
     s.kingFlag = "N";
     s.playerGold = c.playerGold;
     TryCrown(game);
-    EXPECT_EQ(s.becameKing, c.crowned ? "Y" : "N");
+    EXPECT_EQ(s.becameKing, c.crowned ? Crowning::Crowned : Crowning::NotCrowned);
     EXPECT_EQ(s.kingFlag, c.crowned ? "Y" : "N");
     EXPECT_EQ(s.kingStoredFlag, c.crowned ? "N" : "Y");
   }
@@ -107,10 +106,10 @@ TEST_F(KingTest, CrowningRewritesBothPlayersAndBothListEntries) {
                PlayerBytes("Sir Lancelot", "40000", "9000", "Knight", "N", "12-22-2026"));
   WriteKingsList(EntryBytes("Long Ago", "50000", "20000", "300", "01-05-2025") +
                  EntryBytes("Old King", "39000", "13000", "C", "12-20-2026"));
-  SetPlayer("Sir Lancelot", 41000.0F, 9300.0F, "Knight", "2");
+  SetPlayer("Sir Lancelot", 41000.0F, 9300.0F, "Knight", 2);
   FindKing(game);
   TryCrown(game);
-  ASSERT_EQ(game.state.becameKing, "Y");
+  ASSERT_EQ(game.state.becameKing, Crowning::Crowned);
 
   EndReign(game);
   AddKingEntry(game);
@@ -133,7 +132,7 @@ TEST_F(KingTest, DethroningByExperience) {
     SCOPED_TRACE(c.experience);
     WritePlayers(PlayerBytes("The King", "40000", c.experience, "Lord", "Y", "11-30-2026"));
     FindKing(game);
-    game.state.becameKing = "Y";
+    game.state.becameKing = Crowning::Crowned;
     game.state.kingStoredFlag = "N";
     UpdateKingRecord(game);
     EXPECT_EQ(Players(), PlayerBytes("The King", c.experience, "0", c.title, "N", "11-30-2026"));
@@ -157,7 +156,7 @@ TEST_F(KingTest, EndReignCountsDaysAndNeverZero) {
     SCOPED_TRACE(c.crowned);
     SetToday(c.month, c.day, c.year);
     WriteKingsList(EntryBytes("King", "1", "2", "C", c.crowned));
-    game.state.kingExists = "Y";
+    game.state.kingExists = true;
     EndReign(game);
     EXPECT_EQ(KingsList(), EntryBytes("King", "1", "2", c.days, c.crowned));
   }
@@ -168,7 +167,7 @@ TEST_F(KingTest, EndReignClosesOnlyTheFirstOpenEntry) {
   const std::string closed = EntryBytes("First", "1", "1", "12", "01-01-2026");
   WriteKingsList(closed + EntryBytes("Stale", "2", "2", " c ", "12-13-2026") +
                  EntryBytes("Current", "3", "3", "C", "12-20-2026"));
-  game.state.kingExists = "Y";
+  game.state.kingExists = true;
   EndReign(game);
   EXPECT_EQ(KingsList(), closed + EntryBytes("Stale", "2", "2", "10", "12-13-2026") +
                              EntryBytes("Current", "3", "3", "C", "12-20-2026"));
@@ -177,15 +176,15 @@ TEST_F(KingTest, EndReignClosesOnlyTheFirstOpenEntry) {
 TEST_F(KingTest, EndReignAndUpdateKingEntryWriteNothingWithoutAnOpenEntryOrAKing) {
   const std::string history = EntryBytes("First", "1", "1", "12", "01-01-2026") + std::string(30, '#');
   WriteKingsList(history);
-  game.state.kingExists = "Y";
-  game.state.becameKing = "N";
+  game.state.kingExists = true;
+  game.state.becameKing = Crowning::NotCrowned;
   game.state.kingGoldText = "777";
   EndReign(game);
   UpdateKingEntry(game);
   EXPECT_EQ(KingsList(), history);
 
   std::filesystem::remove(dir.File("KINGSLST.DAT"));
-  game.state.kingExists = "N";
+  game.state.kingExists = false;
   EndReign(game);
   UpdateKingEntry(game);
   EXPECT_FALSE(std::filesystem::exists(dir.File("KINGSLST.DAT")));  // not even opened
@@ -193,12 +192,12 @@ TEST_F(KingTest, EndReignAndUpdateKingEntryWriteNothingWithoutAnOpenEntryOrAKing
 
 TEST_F(KingTest, AddKingEntryCreatesTheFileAndAppendsOverAPartialRecord) {
   SetToday(12, 23, 2026);
-  SetPlayer("First Lord", 33500.0F, 8000.0F, "Knight", "1");
+  SetPlayer("First Lord", 33500.0F, 8000.0F, "Knight", 1);
   AddKingEntry(game);
   EXPECT_EQ(KingsList(), EntryBytes("First Lord", "33500", "8000", "C", "12-23-2026"));
 
   WriteKingsList(EntryBytes("Earlier", "1", "1", "5", "01-01-2026") + "torn tail");
-  SetPlayer("A name of more than thirty characters", 12000000.0F, 400.0F, "Knight", "1");
+  SetPlayer("A name of more than thirty characters", 12000000.0F, 400.0F, "Knight", 1);
   AddKingEntry(game);
   EXPECT_EQ(KingsList(), EntryBytes("Earlier", "1", "1", "5", "01-01-2026") +
                              EntryBytes("A name of more than thirty cha", "9999999", "400", "C", "12-23-2026"));
@@ -208,11 +207,11 @@ TEST_F(KingTest, AddKingEntryCreatesTheFileAndAppendsOverAPartialRecord) {
 // 75 experience in his record and, after a right answer, in his open entry.
 TEST_F(KingTest, EarningsArePaidIntoTheRecordAndTheOpenEntry) {
   struct Case {
-    const char* becameKing;
+    Crowning becameKing;
     bool entryRefreshed;
-  } cases[] = {{"N", true}, {"", false}};
+  } cases[] = {{Crowning::NotCrowned, true}, {Crowning::NotChecked, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("becameKing '") + c.becameKing + "'");
+    SCOPED_TRACE(c.entryRefreshed ? "after a check without a crowning" : "before any check");
     testsupport::DoorFixture node;
     Game run{node.door, game.state};
     run.state.kingPendingGold = 0;
@@ -234,7 +233,7 @@ TEST_F(KingTest, EarningsArePaidIntoTheRecordAndTheOpenEntry) {
 
 TEST_F(KingTest, PaymentTextsKeepTheLeadingBlankAndWithoutAKingStayInMemory) {
   WritePlayers(PlayerBytes("Player", "500", "100", "Peasant", "N", "12-22-2026"));
-  game.state.kingExists = "N";
+  game.state.kingExists = false;
   game.state.kingGoldText = "";
   game.state.kingExperienceText = "";
   KingEarns(game);
@@ -253,7 +252,7 @@ TEST_F(KingTest, EarningsAddToTheRecordAsItStandsAtPaymentTime) {
   FindKing(game);
   // Another node pays him while this play goes on.
   WritePlayers(PlayerBytes("The King", "40100", "13550", "Lord", "Y", "12-20-2026"));
-  game.state.becameKing = "N";
+  game.state.becameKing = Crowning::NotCrowned;
   KingEarns(game);
   PayKingEarnings(game);
   UpdateKingRecord(game);
@@ -269,7 +268,7 @@ TEST_F(KingTest, ARecordChangedByAnotherNodeIsNotOverwrittenFromAStaleSnapshot) 
   const std::string elsewhere = PlayerBytes("The King", "13500", "0", "Swordsman", "N", "12-20-2026") +
                                 PlayerBytes("Usurper", "45000", "9000", "Knight", "Y", "12-23-2026");
   WritePlayers(elsewhere);
-  game.state.becameKing = "";
+  game.state.becameKing = Crowning::NotChecked;
   UpdateKingRecord(game);
   EXPECT_EQ(Players(), elsewhere);
 }

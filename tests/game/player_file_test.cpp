@@ -44,7 +44,7 @@ TEST_F(PlayerFileTest, AnAbsentFileIsCreatedEmptyAndTheCallerIsNewWithRecordOne)
   FindOrCreatePlayer(game_);
   const GameState& s = game_.state;
   EXPECT_TRUE(s.isNewPlayer);
-  EXPECT_EQ(s.playerRecordNumber, "1");
+  EXPECT_EQ(s.playerRecordNumber, 1U);
   EXPECT_EQ(s.playerName, "John Smith");
   EXPECT_EQ(s.levelTitle, "Peasant");
   EXPECT_EQ(s.kingFlag, "N");
@@ -61,7 +61,7 @@ TEST_F(PlayerFileTest, FindsTheCallerIgnoringCaseAndSurroundingBlanks) {
   FindOrCreatePlayer(game_);
   const GameState& s = game_.state;
   EXPECT_FALSE(s.isNewPlayer);
-  EXPECT_EQ(s.playerRecordNumber, "2");  // the first match wins
+  EXPECT_EQ(s.playerRecordNumber, 2U);  // the first match wins
   EXPECT_EQ(s.playerName, "  JOHN SMITH" + std::string(18, ' '));
   EXPECT_EQ(s.levelTitle, "Warrior   ");
   EXPECT_EQ(s.lastPlayed, "07-04-1996");
@@ -88,7 +88,7 @@ TEST_F(PlayerFileTest, IgnoresAPartialLastRecordAndCountsGarbageNumbersAsZero) {
   Caller("Bob");  // only in the partial record
   FindOrCreatePlayer(game_);
   EXPECT_TRUE(game_.state.isNewPlayer);
-  EXPECT_EQ(game_.state.playerRecordNumber, "2");
+  EXPECT_EQ(game_.state.playerRecordNumber, 2U);
 }
 
 TEST_F(PlayerFileTest, SavesANewPlayerByAppendingAndAnOldOneInPlace) {
@@ -98,7 +98,7 @@ TEST_F(PlayerFileTest, SavesANewPlayerByAppendingAndAnOldOneInPlace) {
   game_.state.playerGold = 1750.0F;
   game_.state.playerExperience = 500.0F;
   SavePlayer(game_);
-  EXPECT_EQ(game_.state.playerRecordNumber, "3");
+  EXPECT_EQ(game_.state.playerRecordNumber, 3U);
 
   Caller("Ann");
   FindOrCreatePlayer(game_);
@@ -136,7 +136,7 @@ TEST_F(PlayerFileTest, ANewPlayerStoredByAnotherNodeMeanwhileIsNotDuplicated) {
   dir_.Write("PLAYERS.DAT", Record("Gina", "50") + Record("FRED", "10"));
   game_.state.playerGold = 1000.0F;
   SavePlayer(game_);
-  EXPECT_EQ(game_.state.playerRecordNumber, "2");
+  EXPECT_EQ(game_.state.playerRecordNumber, 2U);
   EXPECT_EQ(File(), Record("Gina", "50") + Record("Fred", "1000", "0", "Peasant", "N", "12-23-2026"));
 }
 

@@ -223,7 +223,7 @@ TEST_F(PlayTest, TheCrownEndsThePlayAtOnce) {
   play_.Type("answer 1");  // 33500 gold: the first Lord is crowned
   play_.Type("");          // the crowning screen's continue prompt
   AskQuestion(play_.game);
-  EXPECT_EQ(s_.becameKing, "Y");
+  EXPECT_EQ(s_.becameKing, Crowning::Crowned);
   EXPECT_EQ(s_.questionCount, 1) << "no further question was loaded";
   EXPECT_EQ(play_.Players(),
             "John Smith                    "

@@ -76,7 +76,7 @@ TEST_F(DoctorTest, AGoodInstallationSaysWhatTheDoorWillSeeAndExitsZero) {
            std::string("caller          Aldous Brenner (real name)"),
            std::string("minutes left    87"),
            std::string("node            3"),
-           std::string("line            standard input/output: handed over by the BBS (/FD on the command line)"),
+           std::string("line            standard input and output, /FD on the command line"),
            std::string("  VQQUEST1.DAT  59500 bytes, 500 records of 119"),
            std::string("  PLAYERS.DAT   absent (the game creates it)"),
            std::string("  writable      yes"),

@@ -109,7 +109,7 @@ std::string RenderDoorSys(const DoorSession& s) {
       .Add(StoredLine(s, 35))
       .Add(s.userAlias)
       .Add(StoredLine(s, 37))
-      .Add(s.errorCorrecting == 1 ? "Y" : "N")
+      .Add(IsOn(s.errorCorrecting, On::One) ? "Y" : "N")
       .Add(StoredLine(s, 39))
       .Add(StoredLine(s, 40))
       .AddNumber(s.defaultColour)

@@ -46,7 +46,7 @@ std::string RenderDorinfoDef(const DoorSession& s) {
   out.Add(StoredLine(s, 1))
       .Add(StoredLine(s, 2))
       .Add(StoredLine(s, 3))
-      .Add(s.localMode == 1 ? "COM0" : s.comPortText)
+      .Add(IsOn(s.localMode, On::One) ? "COM0" : s.comPortText)
       .Add(StoredLine(s, 5))
       .Add(StoredLine(s, 6))
       .Add(s.userFirstName)

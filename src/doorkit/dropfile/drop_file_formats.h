@@ -2,6 +2,12 @@
 // file at the path it is given; a writer renders the session back into the
 // format's bytes (Render...) and puts them on disk. These throw FileError and
 // DoorFault as they meet them; ReadDropFile and WriteDropFile are the traps.
+//
+// Where the code is: one file per format, named after it (callinfo_bbs.cpp,
+// door_sys.cpp, dorinfo_def.cpp, sfdoors_dat.cpp, userinfo_dat.cpp,
+// gtuser_bbs.cpp, tribbs_sys.cpp, pcboard_sys.cpp, users_sys.cpp);
+// pcboard_user_file.cpp has PCBOARD.DAT and the user record, pcboard_day.cpp
+// PcboardDayNumber, and drop_files.cpp WriteLineFile.
 #pragma once
 
 #include <cstdint>

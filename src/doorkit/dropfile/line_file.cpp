@@ -120,7 +120,7 @@ std::string StoredNumber(const DoorSession& session, std::size_t n) {
   return PlainNumber(Number32(StoredLine(session, n)));
 }
 
-std::string YesNo(std::int16_t flag) { return flag == kTrue ? "Y" : "N"; }
+std::string YesNo(std::int16_t flag) { return IsOn(flag) ? "Y" : "N"; }
 
 LineWriter& LineWriter::Add(std::string_view text) {
   bytes_.append(text);

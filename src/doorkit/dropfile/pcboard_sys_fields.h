@@ -1,4 +1,5 @@
-// What the PCBOARD.SYS and USERS.SYS readers share.
+// What the PCBOARD.SYS and USERS.SYS readers share; FillFromPcboardSys is in
+// pcboard_sys.cpp.
 #pragma once
 
 #include "doorkit/door_session.h"

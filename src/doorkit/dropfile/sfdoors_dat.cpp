@@ -69,7 +69,7 @@ std::string RenderSfdoorsDat(const DoorSession& s) {
       .AddNumber(s.logonSecond)
       .Add(StoredNumber(s, 16));
   for (std::size_t n = 17; n <= 20; ++n) out.Add(StoredLine(s, n));
-  out.Add(s.errorCorrecting == 1 ? "TRUE" : "FALSE")
+  out.Add(IsOn(s.errorCorrecting, On::One) ? "TRUE" : "FALSE")
       .Add(StoredLine(s, 22))
       .Add(StoredLine(s, 23))
       .AddNumber(s.nodeNumber)

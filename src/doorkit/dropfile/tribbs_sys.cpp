@@ -64,7 +64,7 @@ std::string RenderTribbsSys(const DoorSession& s) {
       .Add(s.connectSpeed == "LOCAL" ? "0" : s.connectSpeed)
       .Add(s.portSpeed == "LOCAL" ? "0" : s.portSpeed)
       .Add(StoredLine(s, 15))
-      .Add(s.errorCorrecting == kTrue ? "Y" : "N")
+      .Add(IsOn(s.errorCorrecting) ? "Y" : "N")
       .Add(StoredLine(s, 17))
       .Add(s.sysopFullName);
   return out.bytes();

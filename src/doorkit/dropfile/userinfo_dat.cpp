@@ -40,7 +40,7 @@ std::string RenderUserinfoDat(const DoorSession& s) {
       .Add(s.connectSpeed)
       .Add(StoredLine(s, 3))
       .Add(StoredLine(s, 4))
-      .Add(s.errorCorrecting == 1 ? "Y" : "N")
+      .Add(IsOn(s.errorCorrecting, On::One) ? "Y" : "N")
       .Add(StoredLine(s, 6))
       .Add(StoredLine(s, 7))
       .AddNumber(s.minutesLeft)

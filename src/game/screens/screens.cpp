@@ -20,8 +20,12 @@ namespace {
 constexpr std::size_t kFullLine = 79;
 
 void DrawLine(Game& game, const ArtLine& line, std::string_view text, std::int16_t column) {
-  lintrove::DisplayText(game.door, text, line.foreground, line.background, 0, 0, line.row, column,
-                        line.newLine ? 1 : 0, 0, 0, 0);
+  lintrove::Show(game.door, text,
+                 {.foreground = line.foreground,
+                  .background = line.background,
+                  .row = line.row,
+                  .column = column,
+                  .newLine = line.newLine});
 }
 
 void Draw(Game& game, std::string_view name) {

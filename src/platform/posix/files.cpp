@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,101 @@ void CloseOrThrow(int fd, const std::string& path) {
   if (::close(fd) != 0 && errno != EINTR) throw FileError(errno, "cannot close", path);
 }
 
+struct DirAndName {
+  std::string dir;
+  std::string name;
+};
+
+DirAndName Split(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+const char kTemporaryMark[] = ".lintrove-tmp-";
+
+// The mkstemp pattern of a temporary for dir/name.
+std::string TemporaryPattern(const DirAndName& file) { return file.dir + "/." + file.name + kTemporaryMark + "XXXXXX"; }
+
+// A temporary of this kit: ".<name>.lintrove-tmp-XXXXXX", or the unnamed
+// ".lintrove-XXXXXX" of earlier versions.
+bool IsTemporary(const std::string& entry) {
+  const std::size_t mark = entry.rfind(kTemporaryMark);
+  if (entry.size() > 1 && entry[0] == '.' && mark != std::string::npos && mark > 1 &&
+      entry.size() == mark + std::strlen(kTemporaryMark) + 6) {
+    return true;
+  }
+  const std::string unnamed = ".lintrove-";
+  return entry.size() == unnamed.size() + 6 && entry.compare(0, unnamed.size(), unnamed) == 0 &&
+         entry.find('-', unnamed.size()) == std::string::npos;
+}
+
+// A new temporary beside resolved with the permissions the file has (or a new
+// file's usual ones: mkstemp makes it readable by its owner only); its path in
+// tempPath. -1 with errno set when the directory refuses it.
+int CreateTemporary(const std::string& resolved, std::string& tempPath) {
+  std::string pattern = TemporaryPattern(Split(resolved));
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return -1;
+  tempPath = name.data();
+  struct stat st {};
+  if (::stat(resolved.c_str(), &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  return fd;
+}
+
+// After a rename the directory entry itself is flushed, so that a power loss
+// cannot bring the old file back. Failure here changes nothing already done.
+void FlushDirectory(const std::string& resolved) {
+  int dir = ::open(Split(resolved).dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+// Writes bytes at offset and flushes them; when that fails the file gets back
+// its old length and the old bytes of the range, then the error is thrown.
+void WriteAtOrRestore(int fd, std::int64_t offset, std::string_view bytes, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw FileError(errno, "cannot examine", path);
+  const auto oldSize = static_cast<std::int64_t>(st.st_size);
+  std::string old;
+  if (offset < oldSize) {
+    old.resize(static_cast<std::size_t>(std::min<std::int64_t>(oldSize - offset, static_cast<std::int64_t>(bytes.size()))));
+    std::size_t got = 0;
+    while (got < old.size()) {
+      ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw FileError(n < 0 ? errno : EIO, "cannot read", path);
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  try {
+    WriteAllAt(fd, offset, bytes, path);
+    if (::fdatasync(fd) != 0) throw FileError(errno, "cannot write", path);
+  } catch (const FileError&) {
+    // Rewriting bytes the file already holds needs no new space.
+    if (!old.empty()) {
+      try {
+        WriteAllAt(fd, offset, old, path);
+      } catch (const FileError&) {
+        // The first error is the one to report.
+      }
+    }
+    while (::ftruncate(fd, static_cast<off_t>(oldSize)) != 0 && errno == EINTR) {
+    }
+    ::fdatasync(fd);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string ResolveFileName(const std::string& path) {
@@ -153,14 +250,29 @@ std::string ReadFile(const std::string& path) {
   return data;
 }
 
+void RemoveStaleTemporaries(const std::string& path) {
+  const DirAndName file = Split(ResolveFileName(path));
+  DIR* d = ::opendir(file.dir.c_str());
+  if (d == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(d)) {
+    if (!IsTemporary(entry->d_name)) continue;
+    const std::string full = file.dir + "/" + entry->d_name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleTemporarySeconds) {
+      stale.push_back(full);
+    }
+  }
+  ::closedir(d);
+  for (const std::string& name : stale) ::unlink(name.c_str());
+}
+
 void ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string resolved = ResolveFileName(path);
-  std::string::size_type slash = resolved.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : resolved.substr(0, slash));
-  std::string pattern = dir + "/.lintrove-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  RemoveStaleTemporaries(resolved);
+  std::string tempPath;
+  int fd = CreateTemporary(resolved, tempPath);
   if (fd < 0) {
     int err = errno;
     if (err != EACCES && err != EPERM && err != EROFS) throw FileError(err, "cannot write", resolved);
@@ -171,19 +283,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     CloseOrThrow(closer.Release(), resolved);
     return;
   }
-  std::string tempPath(name.data());
   try {
     FdCloser closer(fd);
-    struct stat st {};
-    // The new file keeps the old one's permissions, or gets the usual ones for a
-    // new file (mkstemp creates it readable by its owner only).
-    if (::stat(resolved.c_str(), &st) == 0) {
-      ::fchmod(fd, st.st_mode & 07777);
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd, 0666 & ~mask);
-    }
     WriteAll(fd, bytes, resolved);
     if (::fsync(fd) != 0) throw FileError(errno, "cannot write", resolved);
     CloseOrThrow(closer.Release(), resolved);
@@ -196,10 +297,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   std::string resolved = ResolveFileName(path);
-  int fd = OpenOrThrow(resolved, O_WRONLY, "cannot open");
+  int fd = OpenOrThrow(resolved, O_RDWR, "cannot open");
   FdCloser closer(fd);
-  WriteAllAt(fd, offset, bytes, resolved);
-  if (::fsync(fd) != 0) throw FileError(errno, "cannot write", resolved);
+  WriteAtOrRestore(fd, offset, bytes, resolved);
   CloseOrThrow(closer.Release(), resolved);
 }
 
@@ -229,14 +329,26 @@ void ChangeDirectory(const std::string& path) {
 }
 
 LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(ResolveFileName(path)) {
-  fd_ = OpenOrThrow(path_, O_RDWR | (create ? O_CREAT : 0), "cannot open");
-  int op = lock == Lock::Exclusive ? LOCK_EX : LOCK_SH;
-  while (::flock(fd_, op) != 0) {
-    if (errno == EINTR) continue;
-    int err = errno;
+  const int op = lock == Lock::Exclusive ? LOCK_EX : LOCK_SH;
+  for (;;) {
+    fd_ = OpenOrThrow(path_, O_RDWR | (create ? O_CREAT : 0), "cannot open");
+    while (::flock(fd_, op) != 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd_);
+      fd_ = -1;
+      throw FileError(err, "cannot lock", path_);
+    }
+    // While this waited, another node may have replaced the file: the lock is
+    // then on a file nobody reads any more, and the new one is to be locked.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      return;
+    }
     ::close(fd_);
     fd_ = -1;
-    throw FileError(err, "cannot lock", path_);
   }
 }
 
@@ -273,9 +385,31 @@ std::string LockedFile::ReadAt(std::int64_t offset, std::int64_t length) {
   return data;
 }
 
-void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
-  WriteAllAt(fd_, offset, bytes, path_);
-  if (::fdatasync(fd_) != 0) throw FileError(errno, "cannot write", path_);
+void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) { WriteAtOrRestore(fd_, offset, bytes, path_); }
+
+void LockedFile::Replace(std::string_view bytes) {
+  RemoveStaleTemporaries(path_);
+  std::string tempPath;
+  int fd = CreateTemporary(path_, tempPath);
+  if (fd < 0) throw FileError(errno, "cannot write", path_);
+  FdCloser closer(fd);
+  try {
+    WriteAll(fd, bytes, path_);
+    if (::fsync(fd) != 0) throw FileError(errno, "cannot write", path_);
+    // The new file is locked before it takes the name, so no other node can
+    // lock it between the rename and this one's end.
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno != EINTR) throw FileError(errno, "cannot lock", path_);
+    }
+    if (::rename(tempPath.c_str(), path_.c_str()) != 0) throw FileError(errno, "cannot replace", path_);
+  } catch (...) {
+    ::unlink(tempPath.c_str());
+    throw;
+  }
+  FlushDirectory(path_);
+  // Nodes waiting on the old file wake, see it replaced and lock the new one.
+  ::close(fd_);
+  fd_ = closer.Release();
 }
 
 void LockedFile::Truncate(std::int64_t length) {

@@ -9,9 +9,11 @@
 
 #include "platform/win32/windows_headers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_errors.h"
 
@@ -110,7 +112,128 @@ bool MoveOver(const std::string& from, const std::string& to) {
   }
 }
 
+const char kTemporaryMark[] = ".lintrove-tmp-";
+
+// The name part of a path.
+std::string NamePart(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
+
+// A temporary of this kit: ".<name>.lintrove-tmp-XXXXXX", or the unnamed
+// ".lintrove-XXXXXX" of earlier versions.
+bool IsTemporary(const std::string& entry) {
+  const std::size_t markLength = sizeof kTemporaryMark - 1;
+  const std::size_t mark = entry.rfind(kTemporaryMark);
+  if (entry.size() > 1 && entry[0] == '.' && mark != std::string::npos && mark > 1 &&
+      entry.size() == mark + markLength + 6) {
+    return true;
+  }
+  const std::string unnamed = ".lintrove-";
+  return entry.size() == unnamed.size() + 6 && entry.compare(0, unnamed.size(), unnamed) == 0 &&
+         entry.find('-', unnamed.size()) == std::string::npos;
+}
+
+// A new temporary beside path, ".<name>.lintrove-tmp-XXXXXX" with six letters
+// and digits no other file has; its path in tempPath. INVALID_HANDLE_VALUE with
+// the Windows error set when the directory refuses it.
+HANDLE CreateTemporary(const std::string& path, std::string& tempPath) {
+  static std::atomic<unsigned> counter{0};
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned long long seed = (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
+                              (static_cast<unsigned long long>(counter++) * 0x9E3779B97F4A7C15ull);
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+      suffix += kDigits[seed % 36];
+      seed /= 36;
+    }
+    tempPath = DirectoryPart(path) + "." + NamePart(path) + kTemporaryMark + suffix;
+    HANDLE h = ::CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+std::int64_t SizeOf(HANDLE h, const std::string& path) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(h, &size)) ThrowLastError("cannot examine", path);
+  return static_cast<std::int64_t>(size.QuadPart);
+}
+
+void TruncateTo(HANDLE h, std::int64_t length) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = length;
+  ::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end);
+}
+
+std::string ReadRange(HANDLE h, std::int64_t offset, std::size_t length, const std::string& path) {
+  std::string data(length, '\0');
+  std::size_t got = 0;
+  while (got < length) {
+    std::uint64_t at64 = static_cast<std::uint64_t>(offset) + got;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(at64 & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(at64 >> 32);
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length - got, 0x10000000));
+    DWORD n = 0;
+    if (!::ReadFile(h, data.data() + got, chunk, &n, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      ThrowLastError("cannot read", path);
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  data.resize(got);
+  return data;
+}
+
+// Writes bytes at offset and flushes them; when that fails the file gets back
+// its old length and the old bytes of the range, then the error is thrown.
+void WriteAtOrRestore(HANDLE h, std::int64_t offset, std::string_view bytes, const std::string& path) {
+  const std::int64_t oldSize = SizeOf(h, path);
+  std::string old;
+  if (offset < oldSize) {
+    old = ReadRange(h, offset,
+                    static_cast<std::size_t>(std::min<std::int64_t>(oldSize - offset, static_cast<std::int64_t>(bytes.size()))),
+                    path);
+  }
+  try {
+    WriteAll(h, bytes, path, offset);
+    FlushOrThrow(h, path);
+  } catch (const FileError&) {
+    // Rewriting bytes the file already holds needs no new space.
+    if (!old.empty()) {
+      try {
+        WriteAll(h, old, path, offset);
+      } catch (const FileError&) {
+        // The first error is the one to report.
+      }
+    }
+    TruncateTo(h, oldSize);
+    ::FlushFileBuffers(h);
+    throw;
+  }
+}
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string dir = DirectoryPart(path);
+  WIN32_FIND_DATAA found{};
+  HANDLE search = ::FindFirstFileA((dir + ".*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME nowFile{};
+  ::GetSystemTimeAsFileTime(&nowFile);
+  auto ticks = [](const FILETIME& t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  const std::uint64_t now = ticks(nowFile);
+  const std::uint64_t staleTicks = static_cast<std::uint64_t>(kStaleTemporarySeconds) * 10000000ull;  // 100 ns each
+  std::vector<std::string> stale;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IsTemporary(found.cFileName)) continue;
+    const std::uint64_t written = ticks(found.ftLastWriteTime);
+    if (now >= written && now - written >= staleTicks) stale.push_back(dir + found.cFileName);
+  } while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+  for (const std::string& name : stale) ::DeleteFileA(name.c_str());
+}
 
 // Windows finds the file in any case already; the name is still taken as the
 // directory spells it, so a file replaced keeps the name it had.
@@ -171,28 +294,28 @@ std::string ReadFile(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  static std::atomic<unsigned> counter{0};
-  std::string tempPath = DirectoryPart(path) + ".lintrove-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                         std::to_string(counter++) + ".tmp";
-  HANDLE temp = ::CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::string resolved = ResolveFileName(path);
+  RemoveStaleTemporaries(resolved);
+  std::string tempPath;
+  HANDLE temp = CreateTemporary(resolved, tempPath);
   if (temp == INVALID_HANDLE_VALUE) {
     DWORD error = ::GetLastError();
     if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT) {
-      throw FileError(win32::ErrnoForError(error), "cannot write", path);
+      throw FileError(win32::ErrnoForError(error), "cannot write", resolved);
     }
     // The directory refuses new files: write the file in place instead.
-    HANDLE handle = OpenOrThrow(path, GENERIC_WRITE, CREATE_ALWAYS, "cannot open");
+    HANDLE handle = OpenOrThrow(resolved, GENERIC_WRITE, CREATE_ALWAYS, "cannot open");
     HandleCloser closer(handle);
-    WriteAll(handle, bytes, path);
-    CloseOrThrow(closer.Release(), path);
+    WriteAll(handle, bytes, resolved);
+    CloseOrThrow(closer.Release(), resolved);
     return;
   }
   try {
     HandleCloser closer(temp);
-    WriteAll(temp, bytes, path);
-    FlushOrThrow(temp, path);
-    CloseOrThrow(closer.Release(), path);
-    if (!MoveOver(tempPath, path)) ThrowLastError("cannot replace", path);
+    WriteAll(temp, bytes, resolved);
+    FlushOrThrow(temp, resolved);
+    CloseOrThrow(closer.Release(), resolved);
+    if (!MoveOver(tempPath, resolved)) ThrowLastError("cannot replace", resolved);
   } catch (...) {
     ::DeleteFileA(tempPath.c_str());
     throw;
@@ -200,10 +323,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 }
 
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
-  HANDLE handle = OpenOrThrow(path, GENERIC_WRITE, OPEN_EXISTING, "cannot open");
+  HANDLE handle = OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open");
   HandleCloser closer(handle);
-  WriteAll(handle, bytes, path, offset);
-  FlushOrThrow(handle, path);
+  WriteAtOrRestore(handle, offset, bytes, path);
   CloseOrThrow(closer.Release(), path);
 }
 
@@ -236,7 +358,7 @@ namespace {
 HANDLE HandleOf(int fd) { return ::LongToHandle(fd); }
 }  // namespace
 
-LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(path) {
+LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(ResolveFileName(path)) {
   HANDLE h = OpenOrThrow(path_, GENERIC_READ | GENERIC_WRITE, create ? OPEN_ALWAYS : OPEN_EXISTING, "cannot open");
   OVERLAPPED at{};
   at.OffsetHigh = kLockOffsetHigh;
@@ -259,41 +381,43 @@ LockedFile::~LockedFile() {
   ::CloseHandle(HandleOf(fd_));
 }
 
-std::int64_t LockedFile::Size() {
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(HandleOf(fd_), &size)) ThrowLastError("cannot examine", path_);
-  return static_cast<std::int64_t>(size.QuadPart);
-}
+std::int64_t LockedFile::Size() { return SizeOf(HandleOf(fd_), path_); }
 
 std::string LockedFile::ReadAll() { return ReadAt(0, Size()); }
 
 std::string LockedFile::ReadAt(std::int64_t offset, std::int64_t length) {
-  std::string data;
-  if (length <= 0) return data;
-  data.resize(static_cast<std::size_t>(length));
-  std::size_t got = 0;
-  while (got < data.size()) {
-    std::uint64_t at64 = static_cast<std::uint64_t>(offset) + got;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(at64 & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(at64 >> 32);
-    std::size_t want = data.size() - got;
-    DWORD chunk = want > 0x10000000 ? 0x10000000 : static_cast<DWORD>(want);
-    DWORD n = 0;
-    if (!::ReadFile(HandleOf(fd_), data.data() + got, chunk, &n, &at)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      ThrowLastError("cannot read", path_);
-    }
-    if (n == 0) break;
-    got += n;
-  }
-  data.resize(got);
-  return data;
+  if (length <= 0) return {};
+  return ReadRange(HandleOf(fd_), offset, static_cast<std::size_t>(length), path_);
 }
 
 void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
-  WriteAll(HandleOf(fd_), bytes, path_, offset);
-  FlushOrThrow(HandleOf(fd_), path_);
+  WriteAtOrRestore(HandleOf(fd_), offset, bytes, path_);
+}
+
+// Windows cannot rename over a file that is open, and every node waiting for
+// the lock holds it open: the new contents are written in place under the
+// exclusive lock instead, so a reader (who needs the lock) sees the old or the
+// new. A failed write (a full disk) puts the old contents back.
+void LockedFile::Replace(std::string_view bytes) {
+  HANDLE h = HandleOf(fd_);
+  const std::int64_t oldSize = SizeOf(h, path_);
+  const std::string old = ReadRange(h, 0, static_cast<std::size_t>(oldSize), path_);
+  try {
+    WriteAll(h, bytes, path_, 0);
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (!::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end)) ThrowLastError("cannot write", path_);
+    FlushOrThrow(h, path_);
+  } catch (const FileError&) {
+    try {
+      WriteAll(h, old, path_, 0);
+    } catch (const FileError&) {
+      // The first error is the one to report.
+    }
+    TruncateTo(h, oldSize);
+    ::FlushFileBuffers(h);
+    throw;
+  }
 }
 
 void LockedFile::Truncate(std::int64_t length) {

@@ -64,6 +64,29 @@ TEST(Win32Files, AFailedReplaceLeavesNothingBehind) {
   EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }
 
+TEST(Win32Files, ReplaceRemovesTemporariesLeftBehindLongAgoAndKeepsFreshOnes) {
+  testsupport::TempDir dir;
+  const std::string stale = dir.Write(".PLAYERS.DAT.lintrove-tmp-a1b2c3", "killed mid-write");
+  const std::string fresh = dir.Write(".PLAYERS.DAT.lintrove-tmp-d4e5f6", "being written now");
+  const std::string unrelated = dir.Write(".PLAYERS.DAT.lintrove-tmp-toolong", "not ours");
+  HANDLE h = ::CreateFileA(stale.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER old{};
+  old.LowPart = now.dwLowDateTime;
+  old.HighPart = now.dwHighDateTime;
+  old.QuadPart -= static_cast<ULONGLONG>(platform::kStaleTemporarySeconds + 60) * 10000000ull;
+  FILETIME then{old.LowPart, old.HighPart};
+  ASSERT_TRUE(::SetFileTime(h, nullptr, nullptr, &then));
+  ::CloseHandle(h);
+  platform::ReplaceFile(dir.File("PLAYERS.DAT"), "new");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(unrelated));
+  EXPECT_EQ(dir.Read("PLAYERS.DAT"), "new");
+}
+
 TEST(Win32Files, WindowsErrorsReadAsTheirErrnoValues) {
   testsupport::TempDir dir;
   std::filesystem::create_directory(dir.path() / "SUBDIR");
@@ -120,6 +143,20 @@ TEST_F(TwoNodes, AnExclusiveLockHoldsTheOtherProcessOffUntilItIsReleased) {
   ASSERT_TRUE(other.Wait(60000));
   EXPECT_EQ(other.exitCode(), 0);
   EXPECT_EQ(platform::ReadFile(players), "0000000042");
+}
+
+TEST_F(TwoNodes, ReplaceUnderTheLockKeepsTheOtherProcessOffUntilItIsReleased) {
+  auto held = std::make_unique<platform::LockedFile>(players, platform::LockedFile::Lock::Exclusive, true);
+  held->WriteAt(0, "0000000001 and a tail that the replacement drops");
+  win32test::ChildProcess other(Node(), {players, "1"});
+  ASSERT_TRUE(other.started());
+  held->Replace("0000000099");
+  EXPECT_FALSE(other.Wait(1000));  // still waiting for the lock
+  EXPECT_EQ(held->ReadAll(), "0000000099");
+  held.reset();
+  ASSERT_TRUE(other.Wait(60000));
+  EXPECT_EQ(other.exitCode(), 0);
+  EXPECT_EQ(platform::ReadFile(players), "0000000100");
 }
 
 }  // namespace
