@@ -376,9 +376,11 @@ TEST_F(SocketSessionTest, TimeLeftBelowNothingEndsCleanlyAndThousandsAreHeldAtTh
   }
 }
 
-// Every command line of the README's BBS-package section, with the drop file
-// named in DOOR.CFG instead of by /DROP=: the caller sees the title and reaches
-// the menu, hangs up, and the door ends, the drop file as the package wants it.
+// Every command line of the README's BBS-package section, the package's
+// placeholders filled in as it fills them (the drop file in the node's folder,
+// %P ending in "/"): the caller sees the title and reaches the menu, hangs up,
+// and the door ends, the drop file as the package wants it. Where /DROP= is
+// given, DOOR.CFG names a file that is not there.
 TEST_F(SocketSessionTest, EveryBbsPackageLineOfTheReadmeServesTheCaller) {
   enum class Way { Stdio, Pair, Tcp, Unix };
   struct Case {
@@ -389,19 +391,21 @@ TEST_F(SocketSessionTest, EveryBbsPackageLineOfTheReadmeServesTheCaller) {
     const char* handle;
     const char* bbs;
     const char* timeLeft;
-    std::vector<std::string> args;  // "$n" is the inherited descriptor, "$port" and "$path" the listener
+    // "$n" the inherited descriptor, "$port" and "$path" the listener, "$drop"
+    // the drop file's path, "$folder" its folder with a "/" at the end.
+    std::vector<std::string> args;
   };
   const Case cases[] = {
-      {"Synchronet Standard I/O", Way::Stdio, "door32.sys", "0", "-1", "Synchronet BBS 3.20a", "60", {"/FD"}},
-      {"Synchronet Socket I/O", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/SOCKET=$n"}},
-      {"Synchronet Socket I/O, /SOCKET alone", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/SOCKET"}},
-      {"Mystic", Way::Stdio, "door32.sys", "2", "0", "Mystic BBS 1.12 A48", "60", {"/FD"}},
-      {"ENiGMA io: stdio", Way::Stdio, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/FD"}},
-      {"ENiGMA io: socket", Way::Tcp, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/CONNECT=127.0.0.1:$port"}},
-      {"WWIV stdio", Way::Stdio, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/FD"}},
-      {"WWIV socket handle", Way::Pair, "door32.sys", "0", "$n", "WWIV 5.8.0", "3600", {"/SOCKET=$n", "/TELNET"}},
-      {"WWIV sock_port", Way::Tcp, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/CONNECT=127.0.0.1:$port"}},
-      {"WWIV sock_unix", Way::Unix, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/CONNECT=$path"}},
+      {"Synchronet Standard I/O", Way::Stdio, "door32.sys", "0", "-1", "Synchronet BBS 3.20a", "60", {"/DROP=$drop", "/FD"}},
+      {"Synchronet Socket I/O", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/DROP=$drop", "/SOCKET=$n"}},
+      {"Synchronet Socket I/O, /SOCKET alone", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/DROP=$drop", "/SOCKET"}},
+      {"Mystic", Way::Stdio, "door32.sys", "2", "0", "Mystic BBS 1.12 A48", "60", {"/DROP=$folder/door32.sys", "/FD"}},
+      {"ENiGMA io: stdio", Way::Stdio, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/DROP=$drop", "/FD"}},
+      {"ENiGMA io: socket", Way::Tcp, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/DROP=$drop", "/CONNECT=127.0.0.1:$port"}},
+      {"WWIV stdio", Way::Stdio, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/FD"}},
+      {"WWIV socket handle", Way::Pair, "door32.sys", "0", "$n", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/SOCKET=$n", "/TELNET"}},
+      {"WWIV sock_port", Way::Tcp, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/CONNECT=127.0.0.1:$port"}},
+      {"WWIV sock_unix", Way::Unix, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/CONNECT=$path"}},
       {"Magicka stdio", Way::Stdio, "door.sys", "", "", "", "", {"/FD"}},
       {"Magicka socket mode", Way::Pair, "door.sys", "", "", "", "", {"/SOCKET=$n", "/TELNET"}},
   };
@@ -437,14 +441,25 @@ TEST_F(SocketSessionTest, EveryBbsPackageLineOfTheReadmeServesTheCaller) {
     for (std::string arg : c.args) {
       for (const auto& [name, value] :
            {std::pair<std::string, std::string>{"$n", std::to_string(doorEnd)},
-            {"$port", listener != nullptr ? std::to_string(listener->port()) : ""}, {"$path", path}}) {
+            {"$port", listener != nullptr ? std::to_string(listener->port()) : ""},
+            {"$path", path},
+            {"$drop", dir_.File("node1/" + c.drop)},
+            {"$folder", dir_.File("node1") + "/"}}) {
         if (std::size_t at = arg.find(name); at != std::string::npos) arg.replace(at, name.size(), value);
       }
       args.push_back(arg);
     }
     const std::string handle = std::string(c.handle) == "$n" ? std::to_string(doorEnd) : c.handle;
     const std::string bytes = c.drop == "door.sys" ? FixtureDoorSys() : Door32Sys(c.type, handle, c.timeLeft, c.bbs);
+    const bool dropOnCommandLine = args.size() > 1 && args[1].rfind("/DROP=", 0) == 0;
+    const std::string dropPath = dropOnCommandLine ? "node1/" + c.drop : c.drop;
+    std::filesystem::create_directories(dir_.path() / "node1");
     Install(c.drop, bytes);
+    if (dropOnCommandLine) {
+      std::filesystem::remove(dir_.path() / c.drop);
+      dir_.Write("DOOR.CFG", "node9/" + c.drop + "\r\nSocket Test BBS\r\nSam\r\nSysop\r\n");
+      dir_.Write(dropPath, bytes);
+    }
     std::unique_ptr<PtyProcess> door = Start(args, stdioLine.get());
     if (doorEnd >= 0) ::close(doorEnd);
     if (listener != nullptr) testEnd = testsupport::AcceptWithin(listener->fd(), kWaitMs);
@@ -470,7 +485,7 @@ TEST_F(SocketSessionTest, EveryBbsPackageLineOfTheReadmeServesTheCaller) {
     if (c.drop == "door.sys") {
       EXPECT_TRUE(DoorSysWrittenBack());
     } else {
-      EXPECT_EQ(dir_.Read(c.drop), bytes);
+      EXPECT_EQ(dir_.Read(dropPath), bytes);
     }
   }
 }

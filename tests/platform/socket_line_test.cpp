@@ -19,6 +19,8 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/posix/posix_line.h"
 #include "platform/posix/posix_line_probe.h"
+#include "platform/posix/posix_waiter.h"
+#include "platform/posix/real_clock.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/socket_backend.h"
 #include "pty_pair.h"
@@ -117,6 +119,32 @@ TEST_F(SocketLineTest, PeerThatClosesOrResetsIsALostCarrier) {
   ::getsockopt(doorEnd, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &length);
   EXPECT_EQ(keepAlive, 1) << "a silent peer would never be found";
   tcp.Close();
+  ::close(doorEnd);
+}
+
+// A TCP peer's close sets no hang-up: the door finds it by reading, after
+// which the line is no longer polled. The next wait then ends at once, so the
+// door acts on the loss now, and only that one: later waits run their time.
+TEST(SocketLineWait, LossFoundByReadingEndsTheNextWaitOnly) {
+  InstallSignalHandlers();
+  fake::FakeEnvironment environment;
+  auto [doorEnd, peerEnd] = testsupport::LoopbackPair();
+  PosixLine line{environment};
+  ASSERT_TRUE(line.Open(Inherited(doorEnd)));
+  RealClock clock;
+  PosixWaiter waiter({&line}, clock);
+  ::close(peerEnd);
+  waiter.WaitForInput(10000);  // woken by the end of file
+  EXPECT_EQ(line.ReadChar(), -1);
+  const auto timed = [&](int ms) {
+    const auto start = std::chrono::steady_clock::now();
+    waiter.WaitForInput(ms);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  EXPECT_LT(timed(10000), 1000) << "the loss waits for the next thing due";
+  EXPECT_TRUE(line.CarrierGone());
+  EXPECT_GE(timed(200), 150) << "a dead line must not make every wait return at once";
+  line.Close();
   ::close(doorEnd);
 }
 

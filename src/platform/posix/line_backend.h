@@ -1,9 +1,9 @@
 // One kind of caller's line behind PosixLine: how it is opened, set up, given
 // back, and what its modem lines say. PosixLine does the reading, writing and
 // carrier bookkeeping that all kinds share over the backend's descriptors.
-// Kinds: the handle the BBS handed over (standard input and output) and a
-// serial device; a telnet socket would add a third, filtering its protocol
-// through DecodeInput/EncodeOutput.
+// Kinds: the handle the BBS handed over (standard input and output), a
+// serial device, and a stream socket (socket_backend.h). Telnet and UTF-8 are
+// not kinds: PosixLine puts them as filters over any backend's stream.
 #pragma once
 
 #include <string>

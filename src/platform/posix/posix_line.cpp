@@ -42,6 +42,7 @@ bool PosixLine::Open(const LineOpenRequest& request) {
     received_.clear();
     taken_ = 0;
     lost_ = false;
+    wakeForLoss_ = false;
     filters_.clear();
     if (request.telnet) filters_.push_back(std::make_unique<TelnetFilter>());
     if (request.utf8) filters_.push_back(std::make_unique<Utf8Filter>());
@@ -83,7 +84,7 @@ bool PosixLine::WriteRaw(std::string_view bytes) {
     return !TerminationRequested() && stalledMs < stallLimitMs_;
   });
   if (error != 0) {
-    lost_ = true;
+    MarkLost();
     return false;
   }
   return true;
@@ -110,7 +111,7 @@ void PosixLine::Fill() {
   }
   std::string bytes;
   ReadResult r = ReadAvailable(backend_->readFd(), bytes);
-  if (r == ReadResult::Closed) lost_ = true;
+  if (r == ReadResult::Closed) MarkLost();
   if (bytes.empty()) return;
   Filter(std::move(bytes), received_);
 }
@@ -125,7 +126,7 @@ void PosixLine::PurgeInput() {
   for (int i = 0; i < 64; ++i) {
     std::string bytes;
     ReadResult r = ReadAvailable(backend_->readFd(), bytes);
-    if (r == ReadResult::Closed) lost_ = true;
+    if (r == ReadResult::Closed) MarkLost();
     if (r != ReadResult::Data) break;
     std::string dropped;
     Filter(std::move(bytes), dropped);
@@ -148,11 +149,27 @@ bool PosixLine::Send(std::string_view bytes) {
   return WriteRaw(EncodeFrom(filters_.size(), backend_->EncodeOutput(bytes)));
 }
 
+void PosixLine::MarkLost() {
+  if (!lost_) wakeForLoss_ = true;
+  lost_ = true;
+}
+
+int PosixLine::MaxWaitMs() {
+  // A loss found while reading (a socket's end of file wakes no poll once
+  // the line is no longer polled) ends the next wait at once, so the door
+  // notices it now; only once, so that no wait spins on a dead line.
+  if (wakeForLoss_) {
+    wakeForLoss_ = false;
+    return 0;
+  }
+  return backend_ != nullptr && !lost_ ? backend_->CarrierCheckMs() : -1;
+}
+
 bool PosixLine::CarrierGone() {
   if (backend_ == nullptr) return false;
   if (lost_ || TerminationRequested()) return true;
   if (HungUp(backend_->readFd()) || (backend_->writeFd() != backend_->readFd() && HungUp(backend_->writeFd()))) {
-    lost_ = true;
+    MarkLost();
     return true;
   }
   return !backend_->CarrierDetected();

@@ -39,7 +39,7 @@ class PosixLine : public Line, public PollSource {
 
   void AddPollFds(std::vector<pollfd>& fds) override;
   bool HasBufferedInput() override { return IsOpen() && !received_.empty(); }
-  int MaxWaitMs() override { return backend_ != nullptr && !lost_ ? backend_->CarrierCheckMs() : -1; }
+  int MaxWaitMs() override;
 
   // A send that gets nothing out for this long finds the line dead (a caller
   // who sent XOFF and hung up, a stuck pseudo-terminal).
@@ -57,6 +57,7 @@ class PosixLine : public Line, public PollSource {
   // Door bytes through the filters, from the door outward, down to the wire.
   std::string EncodeFrom(std::size_t level, std::string bytes);
   bool WriteRaw(std::string_view bytes);
+  void MarkLost();
 
   Environment& environment_;
   std::unique_ptr<LineBackend> backend_;
@@ -65,6 +66,7 @@ class PosixLine : public Line, public PollSource {
   std::string received_;  // read from the line, not yet taken
   std::size_t taken_ = 0;
   bool lost_ = false;  // end of file, hang-up or a failed write was seen
+  bool wakeForLoss_ = false;  // the loss was found since the last wait began
   std::int64_t stallLimitMs_ = kStallLimitMs;
 };
 
