@@ -270,7 +270,7 @@ class Doctor {
       Show("caller", s.userFullName + " (real name)");
     }
     Show("minutes left", std::to_string(s.minutesLeftAtStart));
-    Show("ANSI", std::string("the drop file says ") + (s.ansiMode == lintrove::kTrue ? "yes" : "no") +
+    Show("ANSI", std::string("the drop file says ") + (lintrove::IsOn(s.ansiMode) ? "yes" : "no") +
                      "; the door asks the caller's terminal when it starts, and needs ANSI");
     Show("node", std::to_string(s.nodeNumber));
     const platform::LineChoice choice = lintrove::ChooseCallerLine(door_, commandLine);

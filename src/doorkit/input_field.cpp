@@ -61,7 +61,7 @@ int WaitLimitMs(Door& door, std::int32_t entrySecond, std::int32_t timeoutSecond
   // Each limit is passed when the second of the day exceeds its start + length.
   if (timeoutSeconds != 0) dueAt(std::int64_t{entrySecond} + std::llabs(timeoutSeconds) + 1);
   dueAt(std::int64_t{s.lastActivity} + s.keyboardTimeout + 1);
-  if (s.localMode == 0) {
+  if (!IsOn(s.localMode, On::NonZero)) {
     for (const std::int64_t windowStart : kLineRefreshIdleSeconds) dueAt(s.lastActivity + windowStart);
   }
   return static_cast<int>(std::max<std::int64_t>(limit, 1));

@@ -16,7 +16,7 @@ namespace {
 // The caller is gone: the carrier dropped, or the BBS asked the door to end.
 bool CallerGone(Door& door) {
   return door.platform.waiter.TerminationRequested() ||
-         (door.session.localMode == 0 && SerialCarrierGone(door) != 0);
+         (!IsOn(door.session.localMode, On::NonZero) && SerialCarrierGone(door) != 0);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 // only. Each read-modify-write of PLAYERS.DAT or KINGSLST.DAT holds an advisory
 // lock for that operation, and the King's gold and experience are taken from his
 // record as it stands in the file when they change, so nodes sharing a data
-// directory do not lose each other's payments. File errors propagate as
-// platform::FileError to the game's error trap.
+// directory do not lose each other's payments. A crowning holds PLAYERS.DAT
+// (then KINGSLST.DAT) from its decision to its last write and replaces each file
+// whole, so another node sees one King and one open reign at every moment. File
+// errors propagate as platform::FileError to the game's error trap.
 #pragma once
 
 #include <string>

@@ -118,6 +118,21 @@ TEST(LockedFile, AWaiterGetsTheFileThatReplacedTheOneItWaitedFor) {
   EXPECT_EQ(dir.Read("PLAYERS.DAT"), "new contents and more");
 }
 
+// A data file kept elsewhere through a symbolic link stays linked: the file
+// it leads to is replaced.
+TEST(LockedFile, ReplacingThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "elsewhere");
+  const std::string real = dir.Write("elsewhere/PLAYERS.DAT", "old");
+  std::filesystem::create_symlink(real, dir.path() / "PLAYERS.DAT");
+  LockedFile file(dir.File("PLAYERS.DAT"), LockedFile::Lock::Exclusive, false);
+  file.Replace("new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "PLAYERS.DAT"));
+  EXPECT_EQ(dir.Read("elsewhere/PLAYERS.DAT"), "new");
+  file.WriteAt(3, "er");
+  EXPECT_EQ(dir.Read("PLAYERS.DAT"), "newer");
+}
+
 void SetAge(const std::string& path, int seconds) {
   timeval times[2];
   ::gettimeofday(&times[0], nullptr);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -388,9 +389,16 @@ std::string LockedFile::ReadAt(std::int64_t offset, std::int64_t length) {
 void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) { WriteAtOrRestore(fd_, offset, bytes, path_); }
 
 void LockedFile::Replace(std::string_view bytes) {
-  RemoveStaleTemporaries(path_);
+  // A name that is a symbolic link (a sysop's data file kept elsewhere) keeps
+  // it: the file it leads to is the one replaced.
+  std::string target = path_;
+  if (char* real = ::realpath(path_.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  RemoveStaleTemporaries(target);
   std::string tempPath;
-  int fd = CreateTemporary(path_, tempPath);
+  int fd = CreateTemporary(target, tempPath);
   if (fd < 0) throw FileError(errno, "cannot write", path_);
   FdCloser closer(fd);
   try {
@@ -401,12 +409,12 @@ void LockedFile::Replace(std::string_view bytes) {
     while (::flock(fd, LOCK_EX) != 0) {
       if (errno != EINTR) throw FileError(errno, "cannot lock", path_);
     }
-    if (::rename(tempPath.c_str(), path_.c_str()) != 0) throw FileError(errno, "cannot replace", path_);
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) throw FileError(errno, "cannot replace", path_);
   } catch (...) {
     ::unlink(tempPath.c_str());
     throw;
   }
-  FlushDirectory(path_);
+  FlushDirectory(target);
   // Nodes waiting on the old file wake, see it replaced and lock the new one.
   ::close(fd_);
   fd_ = closer.Release();
