@@ -1,8 +1,9 @@
-# GoogleTest for the Windows build: built from the sources Debian's googletest
-# package installs, with this build's cross compiler, under the names
-# find_package(GTest) gives on the host (GoogleTest 1.12 makes them itself). Test programs run under Wine, in a
-# Wine prefix of their own inside the build folder, with no display.
-set(VELMORATHANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the Windows build")
+# GoogleTest for a cross build (Windows, ARM Linux): built from the sources
+# Debian's googletest package installs, with this build's cross compiler, under
+# the names find_package(GTest) gives on the host (GoogleTest 1.12 makes them
+# itself). Windows test programs run under Wine, in a Wine prefix of their own
+# inside the build folder, with no display; the ARM toolchain names qemu-user.
+set(VELMORATHANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for a cross build")
 if(NOT EXISTS ${VELMORATHANE_GOOGLETEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "no GoogleTest sources in ${VELMORATHANE_GOOGLETEST_SOURCE} (Debian: apt-get install googletest)")
 endif()
@@ -15,7 +16,7 @@ foreach(_gtest_target gtest gtest_main gmock gmock_main)
   endif()
 endforeach()
 
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(VELMORATHANE_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
   find_program(VELMORATHANE_WINE64 NAMES wine64 wine)
   if(VELMORATHANE_WINE64)
