@@ -124,7 +124,7 @@ TEST_F(CallerLineStartup, OpensTheLineTheChoiceNames) {
     EXPECT_EQ(door.fake.line.lastOpen().telnet, c.telnet);
     EXPECT_EQ(door.fake.line.lastOpen().utf8, c.utf8);
     if (c.kind == LineKind::InheritedSocket) {
-      EXPECT_EQ(door.fake.line.lastOpen().socket, 7);
+      EXPECT_EQ(door.fake.line.lastOpen().handle, 7);
     }
     EXPECT_TRUE(door.door.serial.carrierWatch);
     EXPECT_FALSE(door.door.serial.lineHow.empty());

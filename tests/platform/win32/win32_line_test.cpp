@@ -53,7 +53,7 @@ std::string Take(Win32Line& line, Win32Waiter& waiter, std::size_t count) {
 
 LineOpenRequest Inherited(SOCKET s, bool telnet = false) {
   LineOpenRequest request = platform::RequestFor(LineKind::InheritedSocket);
-  request.socket = static_cast<std::intptr_t>(s);
+  request.handle = static_cast<std::intptr_t>(s);
   request.telnet = telnet;
   return request;
 }
