@@ -220,4 +220,47 @@ TEST(Win32SerialLine, APortThatDoesNotExistIsRefusedByName) {
   EXPECT_NE(line.OpenFailure().find("COM15"), std::string::npos) << line.OpenFailure();
 }
 
+// A handle the BBS names as its serial line but which is no comm device: a
+// file, a pipe, a character device that is not a port, no handle at all. Each
+// is refused by handle and left open and unchanged.
+TEST(Win32SerialLine, AnInheritedHandleThatIsNoCommDeviceIsRefusedUntouched) {
+  char folder[MAX_PATH];
+  char path[MAX_PATH];
+  ASSERT_NE(::GetTempPathA(sizeof folder, folder), 0u);
+  ASSERT_NE(::GetTempFileNameA(folder, "lnt", 0, path), 0u);
+  HANDLE file = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  HANDLE pipeRead = nullptr;
+  HANDLE pipeWrite = nullptr;
+  ASSERT_TRUE(::CreatePipe(&pipeRead, &pipeWrite, nullptr, 0));
+  HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* what;
+    HANDLE handle;
+  };
+  const Case cases[] = {{"a file", file}, {"a pipe", pipeRead}, {"the NUL device", nul}, {"no handle", nullptr}};
+  platform::fake::FakeEnvironment environment;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Win32Line line(environment);
+    LineOpenRequest request = platform::RequestFor(LineKind::InheritedSerial);
+    request.handle = reinterpret_cast<std::intptr_t>(c.handle);
+    EXPECT_FALSE(line.Open(request));
+    EXPECT_EQ(line.OpenFailure(), "handle " + std::to_string(request.handle) + " is not a serial port");
+    EXPECT_FALSE(line.IsOpen());
+  }
+  // Nothing was closed: the file and the pipe still take bytes.
+  DWORD written = 0;
+  EXPECT_TRUE(::WriteFile(file, "x", 1, &written, nullptr));
+  EXPECT_TRUE(::WriteFile(pipeWrite, "y", 1, &written, nullptr));
+  char got = 0;
+  DWORD read = 0;
+  EXPECT_TRUE(::ReadFile(pipeRead, &got, 1, &read, nullptr));
+  EXPECT_EQ(got, 'y');
+  for (HANDLE h : {file, pipeRead, pipeWrite, nul}) ::CloseHandle(h);
+}
+
 }  // namespace
