@@ -213,6 +213,24 @@ TEST_F(Win32PipeLine, ABrokenPipeIsALostCarrierAndWakesTheWaiter) {
   EXPECT_TRUE(line_.CarrierGone());
 }
 
+// The BBS stops reading its end of the pipe: the write that cannot finish is
+// given up after the stall limit and the line counts as gone; nothing more is sent.
+TEST_F(Win32PipeLine, AWriteNobodyReadsEndsAtTheStallLimitAsALostCarrier) {
+  ASSERT_TRUE(line_.Open(platform::RequestFor(LineKind::StandardHandles)));
+  constexpr std::int64_t kLimitMs = 300;
+  line_.SetStallLimitMs(kLimitMs);
+  const std::string screen(1 << 20, '\xdb');  // far more than a pipe holds
+  const ULONGLONG before = ::GetTickCount64();
+  EXPECT_FALSE(line_.Send(screen));
+  const ULONGLONG took = ::GetTickCount64() - before;
+  EXPECT_GE(took, static_cast<ULONGLONG>(kLimitMs - 50));
+  EXPECT_LT(took, static_cast<ULONGLONG>(kWaitMs));
+  EXPECT_TRUE(line_.CarrierGone());
+  const ULONGLONG again = ::GetTickCount64();
+  EXPECT_FALSE(line_.Send("more"));
+  EXPECT_LT(::GetTickCount64() - again, static_cast<ULONGLONG>(kLimitMs));
+}
+
 TEST(Win32SerialLine, APortThatDoesNotExistIsRefusedByName) {
   platform::fake::FakeEnvironment environment;
   Win32Line line(environment);
