@@ -21,10 +21,10 @@
 
 namespace {
 
-using testsupport::PtyProcess;
-using testsupport::PtyTerminal;
 using testsupport::FixtureDoorSys;
 using testsupport::Lines;
+using testsupport::PtyProcess;
+using testsupport::PtyTerminal;
 
 constexpr int kWaitMs = 30000;
 

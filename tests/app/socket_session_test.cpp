@@ -27,11 +27,11 @@
 
 namespace {
 
+using testsupport::FixtureDoorSys;
+using testsupport::Lines;
 using testsupport::PtyProcess;
 using testsupport::PtyTerminal;
 using testsupport::StreamCaller;
-using testsupport::FixtureDoorSys;
-using testsupport::Lines;
 
 constexpr int kWaitMs = 30000;
 const std::string kDoor = testsupport::BuiltDoorPath();
