@@ -82,7 +82,9 @@ std::int16_t ErrorNumberForErrno(int error) {
     case ENOTDIR:
       return kPathNotFound;
     case ENOSPC:
+#ifdef EDQUOT  // not every C library has a quota error
     case EDQUOT:
+#endif
     case EFBIG:
       return 61;
     case EACCES:

@@ -120,8 +120,14 @@ void CopyBulletin(const std::string& source, const std::string& destination) {
   } else {
     target = named;
   }
-  if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return;  // a file onto itself
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+  if (platform::SameFile(source, target.string())) return;  // a file onto itself
+  // Read whole and replaced atomically (std::filesystem::copy_file cannot
+  // overwrite on every system: MinGW's takes any two files for the same one).
+  try {
+    platform::ReplaceFile(target.string(), platform::ReadFile(source));
+  } catch (const platform::FileError&) {
+    // A destination that cannot be written is left alone, as the copy command would.
+  }
 }
 
 }  // namespace velmorathane

@@ -1,7 +1,7 @@
 // Real file access for the door and the game. Files are never faked: tests use
 // temporary directories. Failures throw FileError carrying errno, which the
 // error traps turn into the error table's numbers. The code is in
-// posix/files.cpp.
+// posix/files.cpp, and in win32/files.cpp for Windows.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ class FileError : public std::system_error {
 std::string ResolveFileName(const std::string& path);
 
 bool FileExists(const std::string& path);
+// True when both paths name one existing file (the same file reached by two names).
+bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
 // Length in bytes; throws when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);

@@ -374,7 +374,8 @@ TEST_F(DoorStartupTest, TokensInTheDropFilePathAreReplacedAndTheCaseIsKept) {
   Write("lntrov.cfg", Configuration("%PCBDIR%/Dorinfo1.Def"));
   CommandTail("LNTROV.CFG");  // the configuration is found in another case
   EXPECT_EQ(Start(), -1);
-  EXPECT_EQ(fixture.session.dropFilePath, drop);
+  // The same path element by element: where both / and \ separate, either may be used.
+  EXPECT_EQ(std::filesystem::path(fixture.session.dropFilePath), std::filesystem::path(drop));
   EXPECT_EQ(fixture.session.dropFileKind, lintrove::DropFileKind::DorinfoDef);
   EXPECT_EQ(fixture.session.userFirstName, "JANE");
 }

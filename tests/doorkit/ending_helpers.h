@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -39,7 +38,8 @@ class InTempDirectory {
   InTempDirectory& operator=(const InTempDirectory&) = delete;
 
   const testsupport::TempDir& dir() const { return dir_; }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
+  // Under exactly this name (the case counts even where the file system ignores it).
+  bool Exists(const std::string& name) const { return dir_.HasEntryNamed(name); }
 
  private:
   std::filesystem::path previous_;

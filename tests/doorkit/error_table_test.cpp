@@ -2,12 +2,12 @@
 #include "doorkit/error_table.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "doorkit/session_over.h"
 #include "platform/files.h"
@@ -57,11 +57,14 @@ TEST(ErrorTable, ErrnoValuesMapOntoTheNumbersThatNameThem) {
     int error;
     std::int16_t number;
   };
-  const Case cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76},      {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EPERM, 70},
+  std::vector<Case> cases = {
+      {ENOENT, 53}, {ENOTDIR, 76},      {ENOSPC, 61}, {EACCES, 70}, {EPERM, 70},
       {EROFS, 70},  {ENAMETOOLONG, 64}, {EINVAL, 64}, {EIO, 57},    {EEXIST, 58}, {EBADF, 52},
       {ENXIO, 68},  {ETIMEDOUT, 24},    {ENOMEM, 7},  {EISDIR, 75}, {EMFILE, 75},
   };
+#ifdef EDQUOT  // not every C library has a quota error
+  cases.push_back({EDQUOT, 61});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(ErrorNumberForErrno(c.error), c.number);
@@ -107,6 +110,7 @@ TEST_F(ErrorNumberForFiles, MissingFileNamedWithoutADirectoryIsFileNotFound) {
 }
 
 TEST_F(ErrorNumberForFiles, FullDiskIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
   std::filesystem::create_symlink("/dev/full", dir.path() / "FULL.ERR");
   EXPECT_EQ(NumberOfFailure([&] { platform::AppendFile(dir.File("FULL.ERR"), "a line\r\n"); }), 61);
 }

@@ -57,10 +57,12 @@ TEST(InstallationFolder, EnteringMakesCommandLinePathsAbsoluteFromTheStartingFol
   testsupport::DoorFixture f;
   f.door.options.dropPath = "node1/DOOR.SYS";
   const std::string start = platform::CurrentDirectory();
-  EXPECT_EQ(lintrove::EnterInstallation(f.door, "install/DOOR.CFG"), start + "/install/DOOR.CFG");
-  EXPECT_EQ(platform::CurrentDirectory(), start + "/install");
-  EXPECT_EQ(f.door.options.dropPath, start + "/node1/DOOR.SYS");
-  EXPECT_EQ(f.door.run.installation, start + "/install");
+  // Compared element by element: where both / and \ separate, either may be used.
+  using Path = std::filesystem::path;
+  EXPECT_EQ(Path(lintrove::EnterInstallation(f.door, "install/DOOR.CFG")), Path(start + "/install/DOOR.CFG"));
+  EXPECT_EQ(Path(platform::CurrentDirectory()), Path(start + "/install"));
+  EXPECT_EQ(Path(f.door.options.dropPath), Path(start + "/node1/DOOR.SYS"));
+  EXPECT_EQ(Path(f.door.run.installation), Path(start + "/install"));
 }
 
 }  // namespace

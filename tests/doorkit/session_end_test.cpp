@@ -110,6 +110,7 @@ TEST_F(ReportErrorAndAbortTest, EndsEvenWhenTheLogCannotBeWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "a full disk" && !std::filesystem::exists("/dev/full")) continue;
     endingtest::InTempDirectory own;
     c.prepare(own.dir().path());
     EXPECT_EQ(ExitCodeOf([&] { lintrove::ReportErrorAndAbort(fixture.door, 57, 0); }), 1);

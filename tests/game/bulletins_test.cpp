@@ -171,7 +171,7 @@ TEST_F(BulletinTest, CopiesGoWhereTheSettingsSayAndAnnounceThemselvesLocally) {
   WriteBoth();
   EXPECT_EQ(dir.Read("bulls/HIGH15.ANS"), dir.Read("HIGH15.ANS"));
   EXPECT_EQ(dir.Read("bulls/Scores.Asc"), dir.Read("HIGH15.ASC"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "bulls" / "SCORES.ASC"));
+  EXPECT_FALSE(dir.HasEntryNamed("bulls/SCORES.ASC"));
   std::string local = LocalScreenText();
   EXPECT_NE(local.find("Creating and copying ANSI bulletin..."), std::string::npos);
   EXPECT_NE(local.find("Creating and copying ASCII bulletin..."), std::string::npos);

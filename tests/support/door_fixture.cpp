@@ -94,7 +94,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::File(const std::string& name) const { return (path_ / name).string(); }
+// In the system's own separators (on Windows a "/" in name becomes a backslash).
+std::string TempDir::File(const std::string& name) const { return (path_ / name).make_preferred().string(); }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::string full = File(name);
@@ -102,6 +103,15 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + full);
   return full;
+}
+
+bool TempDir::HasEntryNamed(const std::string& name) const {
+  const std::filesystem::path full = path_ / name;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(full.parent_path(), ec)) {
+    if (entry.path().filename() == full.filename()) return true;
+  }
+  return false;
 }
 
 std::string TempDir::Read(const std::string& name) const {

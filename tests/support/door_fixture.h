@@ -69,6 +69,9 @@ class TempDir {
   std::string Write(const std::string& name, const std::string& bytes) const;
   // Reads path() / name whole; throws when it cannot.
   std::string Read(const std::string& name) const;
+  // True when path() / name is there under exactly this name: a file system
+  // that ignores case finds "DOOR.SYS" as "door.sys", this does not.
+  bool HasEntryNamed(const std::string& name) const;
 
  private:
   std::filesystem::path path_;

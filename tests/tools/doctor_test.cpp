@@ -135,6 +135,12 @@ TEST_F(DoctorTest, EachBrokenInstallationIsNamedWithItsFixAndExitsNonZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.breakIt(dir_);
+    if (std::string(c.name) == "a read-only data folder" &&
+        (fs::status(dir_.path() / "install" / "data").permissions() & fs::perms::owner_write) != fs::perms::none) {
+      // A system without folder permissions (Windows) keeps none to find.
+      fs::permissions(dir_.path() / "install" / "data", fs::perms::owner_all);
+      continue;
+    }
     EXPECT_EQ(Doctor({"DOOR.CFG", "/FD"}), 1);
     EXPECT_TRUE(Has(output_, "\nproblems:\n  " + c.problem + "\n        " + c.fix)) << output_;
     EXPECT_TRUE(Has(output_, "The door would not start.\n")) << output_;

@@ -3,6 +3,7 @@
 #include "doorkit/dropfile/line_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -142,8 +143,8 @@ std::string Right(std::string_view text, std::size_t n) {
 }
 
 std::string FileNamePart(std::string_view path) {
-  std::size_t slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  // The system's own rule: after the last "/", on Windows also after a "\" or a drive's ":".
+  return std::filesystem::path(path).filename().string();
 }
 
 std::string ReplaceTail(std::string_view path, std::size_t n, std::string_view text) {

@@ -91,7 +91,7 @@ std::string Left(std::string_view text, std::size_t n);
 std::string Mid(std::string_view text, std::size_t start, std::size_t n);
 std::string Right(std::string_view text, std::size_t n);
 
-// The name after the last "/" of a path.
+// The name after the last separator of a path, as the system separates them.
 std::string FileNamePart(std::string_view path);
 // The path with its last n characters replaced by the text (the whole path when
 // it is shorter).

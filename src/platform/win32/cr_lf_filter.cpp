@@ -1,0 +1,16 @@
+#include "platform/win32/cr_lf_filter.h"
+
+namespace platform::win32 {
+
+void CrLfFilter::Receive(std::string_view fromPeer, std::string& toDoor, std::string& /*toPeer*/) {
+  for (char c : fromPeer) {
+    if (c == '\n' && afterCr_) {
+      afterCr_ = false;
+      continue;
+    }
+    afterCr_ = c == '\r';
+    toDoor += c;
+  }
+}
+
+}  // namespace platform::win32

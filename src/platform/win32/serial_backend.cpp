@@ -1,0 +1,158 @@
+// A serial port on Windows, opened by number (\\.\COMn) with overlapped I/O.
+// Speed, parity and data bits stay as the BBS set them; DTR is raised and
+// RTS/CTS handshaking switched on. The carrier is the modem's RLSD (DCD). The
+// waiter waits on a WaitCommEvent for received bytes and RLSD changes.
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/line_backend.h"
+
+namespace platform::win32 {
+namespace {
+
+class SerialBackend : public LineBackend {
+ public:
+  explicit SerialBackend(Environment& environment) : environment_(environment) {}
+  ~SerialBackend() override { Close(); }
+
+  bool Open(const LineOpenRequest& request) override {
+    std::string device = "\\\\.\\COM" + std::to_string(request.port);
+    if (std::optional<std::string> named = environment_.Get("VELMORATHANE_PORT" + std::to_string(request.port));
+        named && !named->empty()) {
+      device = *named;
+    }
+    handle_ = ::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      failure_ = device + " cannot be opened";
+      return false;
+    }
+    saved_.DCBlength = sizeof saved_;
+    if (!::GetCommState(handle_, &saved_)) {
+      failure_ = device + " is not a serial port";
+      Close();
+      return false;
+    }
+    haveSaved_ = true;
+    wait_.hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    io_.hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Refresh();
+    return true;
+  }
+
+  void Refresh() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return;
+    DCB dcb = saved_;
+    dcb.fBinary = TRUE;
+    dcb.fDtrControl = dtrWanted_ ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
+    dcb.fOutxCtsFlow = TRUE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fAbortOnError = FALSE;
+    ::SetCommState(handle_, &dcb);
+    // Reads return at once with what is there.
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
+    ::SetCommTimeouts(handle_, &timeouts);
+    ::SetCommMask(handle_, EV_RXCHAR | EV_RLSD);
+  }
+
+  void Close() override {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      ::SetCommMask(handle_, 0);  // ends a pending WaitCommEvent
+      if (waiting_) {
+        DWORD ignored = 0;
+        ::GetOverlappedResult(handle_, &wait_, &ignored, TRUE);
+        waiting_ = false;
+      }
+      if (haveSaved_) ::SetCommState(handle_, &saved_);
+      ::CloseHandle(handle_);
+      handle_ = INVALID_HANDLE_VALUE;
+    }
+    for (HANDLE* event : {&wait_.hEvent, &io_.hEvent}) {
+      if (*event != nullptr) ::CloseHandle(*event);
+      *event = nullptr;
+    }
+  }
+
+  bool Receive(std::string& bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    char buffer[4096];
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(handle_, buffer, sizeof buffer, &got, &io_)) {
+        if (::GetLastError() != ERROR_IO_PENDING || !::GetOverlappedResult(handle_, &io_, &got, TRUE)) return false;
+      }
+      if (got == 0) return true;
+      bytes.append(buffer, got);
+    }
+  }
+
+  bool Transmit(std::string_view bytes, std::int64_t stallLimitMs) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - sent, 65536));
+      DWORD written = 0;
+      if (!::WriteFile(handle_, bytes.data() + sent, chunk, &written, &io_)) {
+        if (::GetLastError() != ERROR_IO_PENDING) return false;
+        // A write held back by flow control for the whole stall limit finds the line dead.
+        if (::WaitForSingleObject(io_.hEvent, static_cast<DWORD>(stallLimitMs)) != WAIT_OBJECT_0) {
+          ::CancelIo(handle_);
+          ::GetOverlappedResult(handle_, &io_, &written, TRUE);
+          return false;
+        }
+        if (!::GetOverlappedResult(handle_, &io_, &written, FALSE)) return false;
+      }
+      sent += written;
+    }
+    return true;
+  }
+
+  bool CarrierDetected() override {
+    DWORD status = 0;
+    if (handle_ == INVALID_HANDLE_VALUE || !::GetCommModemStatus(handle_, &status)) return true;
+    return (status & MS_RLSD_ON) != 0;
+  }
+
+  void SetDtr(bool on) override {
+    dtrWanted_ = on;
+    if (handle_ != INVALID_HANDLE_VALUE) ::EscapeCommFunction(handle_, on ? SETDTR : CLRDTR);
+  }
+
+  HANDLE WaitHandle() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return nullptr;
+    if (waiting_) {
+      DWORD ignored = 0;
+      if (!::GetOverlappedResult(handle_, &wait_, &ignored, FALSE)) return wait_.hEvent;  // still waiting
+      waiting_ = false;
+    }
+    ::ResetEvent(wait_.hEvent);
+    mask_ = 0;
+    if (::WaitCommEvent(handle_, &mask_, &wait_)) {
+      ::SetEvent(wait_.hEvent);  // an event is there already
+    } else if (::GetLastError() == ERROR_IO_PENDING) {
+      waiting_ = true;
+    }
+    return wait_.hEvent;
+  }
+
+ private:
+  Environment& environment_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  DCB saved_{};
+  bool haveSaved_ = false;
+  bool dtrWanted_ = true;
+  OVERLAPPED wait_{};
+  OVERLAPPED io_{};
+  DWORD mask_ = 0;
+  bool waiting_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<LineBackend> MakeSerialBackend(Environment& environment) {
+  return std::make_unique<SerialBackend>(environment);
+}
+
+}  // namespace platform::win32
