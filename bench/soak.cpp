@@ -22,6 +22,7 @@
 #include "doorkit/text_utils.h"
 #include "game/player_record.h"
 #include "game/question_record.h"
+#include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
 
@@ -30,49 +31,26 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::PtyProcess;
 using testsupport::PtyTerminal;
+using testsupport::Lines;
+using testsupport::ReadFileBytes;
 
 constexpr int kWaitMs = 120000;
 // The door program the calls run: this build's, unless the command line names one.
 std::string& DoorProgram() {
-  static std::string program = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane";
+  static std::string program = testsupport::BuiltDoorPath();
   return program;
 }
 // DOOR.SYS line 19: the minutes left, from the wall clock.
 constexpr int kTimeLines[] = {19};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::string PlayerName(int node) { return "Soak Player " + std::to_string(node); }
 
-std::string DoorSysFor(int node) {
-  std::string out;
-  std::vector<std::string> lines =
-      Lines(ReadAll(std::string(VELMORATHANE_SOURCE_DIR) + "/tests/fixtures/dropfiles/DOOR.SYS"));
-  lines[9] = PlayerName(node);
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
+std::string DoorSysFor(int node) { return testsupport::FixtureDoorSysWith({{10, PlayerName(node)}}); }
 
 std::string Fixed(const std::string& text, std::size_t width) { return lintrove::FitText(text, width); }
 
@@ -80,11 +58,7 @@ std::string Fixed(const std::string& text, std::size_t width) { return lintrove:
 // the order of the calls; and his open reign.
 void MakeInstallation(const fs::path& root, int nodes) {
   fs::create_directories(root / "data");
-  std::string questions;
-  for (int n = 1; n <= 500; ++n) {
-    questions += velmorathane::MakeQuestionRecord(n, "QUESTION NUMBER " + std::to_string(n) + "?", "THE ANSWER");
-  }
-  WriteAll(root / "data" / "VQQUEST1.DAT", questions);
+  WriteAll(root / "data" / "VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
   WriteAll(root / "data" / "PLAYERS.DAT",
            Fixed("The King", 30) + Fixed("5000000", 7) + Fixed("90000", 7) + Fixed("Lord", 10) + "Y12-01-2026");
   WriteAll(root / "data" / "KINGSLST.DAT",
@@ -92,15 +66,15 @@ void MakeInstallation(const fs::path& root, int nodes) {
   for (int n = 1; n <= nodes; ++n) {
     const fs::path node = root / ("node" + std::to_string(n));
     fs::create_directories(node);
-    WriteAll(node / "SETUP.DAT", (root / "data").string() + "/\r\n\r\n\r\n\r\n\r\n");
-    WriteAll(node / "DOOR.CFG", "DOOR.SYS\r\nSoak BBS\r\nSam\r\nSysop\r\n");
+    WriteAll(node / "SETUP.DAT", testsupport::SetupDatNaming((root / "data").string()));
+    WriteAll(node / "DOOR.CFG", testsupport::DoorCfgFor("DOOR.SYS", "Soak BBS"));
   }
 }
 
 // The next day for every player: the once-a-day rule would refuse the next
 // round's play on the same date.
 void StartTheNextDay(const fs::path& root) {
-  std::string players = ReadAll(root / "data" / "PLAYERS.DAT");
+  std::string players = ReadFileBytes(root / "data" / "PLAYERS.DAT");
   for (std::size_t at = velmorathane::kPlayerDateOffset; at + velmorathane::kPlayerDateWidth <= players.size();
        at += velmorathane::kPlayerRecordLength) {
     players.replace(at, velmorathane::kPlayerDateWidth, "12-01-2026");
@@ -108,22 +82,12 @@ void StartTheNextDay(const fs::path& root) {
   WriteAll(root / "data" / "PLAYERS.DAT", players);
 }
 
-bool WaitForMenu(PtyTerminal& t) {
-  return t.WaitForScreen(
-      [](const platform::ScreenModel& s) {
-        return s.RowText(17).find("Make your selection: [ ]") != std::string::npos && s.cursorRow() == 17 &&
-               s.cursorCol() == 51;
-      },
-      kWaitMs);
-}
+bool WaitForMenu(PtyTerminal& t) { return testsupport::WaitForMenu(t, kWaitMs); }
 
 bool WaitForPrompt(PtyTerminal& t, int question, int attempt) {
   return t.WaitForScreen(
       [&](const platform::ScreenModel& s) {
-        return s.RowText(4).find("Question: " + std::to_string(question) + " ") != std::string::npos &&
-               lintrove::Trim(s.Text(4, 46, 3)) == std::to_string(attempt) &&
-               s.RowText(18).find("Answer this correctly") != std::string::npos && s.cursorRow() == 12 &&
-               s.cursorCol() == 17;
+        return testsupport::AtAnswerPrompt(s, question) && lintrove::Trim(s.Text(4, 46, 3)) == std::to_string(attempt);
       },
       kWaitMs);
 }
@@ -220,7 +184,7 @@ bool RunRounds(const fs::path& root, int nodes, int rounds, bool together) {
 // PLAYERS.DAT as a map from name to record: the nodes append new players in
 // the order they finish, a single node in its own order.
 std::map<std::string, std::string> Records(const fs::path& root, bool& whole) {
-  const std::string bytes = ReadAll(root / "data" / "PLAYERS.DAT");
+  const std::string bytes = ReadFileBytes(root / "data" / "PLAYERS.DAT");
   whole = bytes.size() % velmorathane::kPlayerRecordLength == 0;
   std::map<std::string, std::string> records;
   for (std::size_t at = 0; at + velmorathane::kPlayerRecordLength <= bytes.size();
@@ -267,15 +231,15 @@ int Compare(const fs::path& many, const fs::path& one, int nodes, int rounds) {
     std::printf("%zu records from the nodes, %zu from the single node\n", a.size(), b.size());
     ++differences;
   }
-  if (ReadAll(many / "data" / "KINGSLST.DAT") != ReadAll(one / "data" / "KINGSLST.DAT")) {
-    std::printf("KINGSLST.DAT differs:\n  nodes:  %s\n  single: %s\n", ReadAll(many / "data" / "KINGSLST.DAT").c_str(),
-                ReadAll(one / "data" / "KINGSLST.DAT").c_str());
+  if (ReadFileBytes(many / "data" / "KINGSLST.DAT") != ReadFileBytes(one / "data" / "KINGSLST.DAT")) {
+    std::printf("KINGSLST.DAT differs:\n  nodes:  %s\n  single: %s\n", ReadFileBytes(many / "data" / "KINGSLST.DAT").c_str(),
+                ReadFileBytes(one / "data" / "KINGSLST.DAT").c_str());
     ++differences;
   }
   for (int round = 1; round <= rounds; ++round) {
     for (int n = 1; n <= nodes; ++n) {
       const std::string name = "round" + std::to_string(round) + "-node" + std::to_string(n) + ".SYS";
-      if (!SameDropFile(ReadAll(many / name), ReadAll(one / name))) {
+      if (!SameDropFile(ReadFileBytes(many / name), ReadFileBytes(one / name))) {
         std::printf("drop file %s differs\n", name.c_str());
         ++differences;
       }

@@ -1,7 +1,6 @@
 #include "doorkit/caller_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -23,13 +22,6 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr std::int16_t kDeviceUnavailable = 68;
 constexpr std::int16_t kLineLocation = 0;
-
-std::optional<std::int64_t> WholeNumber(std::string_view text) {
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // A handle as the file gives it; -1 when it is no number.
 std::intptr_t HandleFrom(std::string_view text) {

@@ -1,5 +1,4 @@
 // The command line's switches and the values of a session started with "LOCAL".
-#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -124,13 +123,6 @@ void ApplyLocalSessionValues(Door& door) {
 // The line switches: a table of words with a value ("/SOCKET=n") and of
 // words alone ("/TELNET"), each a word of its own in any case.
 namespace {
-
-std::optional<std::int64_t> WholeNumber(std::string_view text) {
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // A handle as the switch gives it; text that is no number gives -1, which no
 // probe takes for a socket, so the start-up is refused by name.

@@ -2,6 +2,7 @@
 // number texts shared by the kit and the game.
 #include "doorkit/text_utils.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,13 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return UpperCase(text).find(UpperCase(part)) != std::string::npos;
+}
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 double NumericValue(std::string_view text) {

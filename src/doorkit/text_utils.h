@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 // optional sign, digits with an optional fraction and exponent; 0 when the text
 // does not start with a number.
 double NumericValue(std::string_view text);
+// The text as a whole number: decimal digits with an optional minus sign and
+// nothing else (no blanks, no plus sign); none when it is not one or does not
+// fit 64 bits.
+std::optional<std::int64_t> WholeNumber(std::string_view text);
 // Rounded to the nearest integer, a half to the even neighbour.
 std::int64_t RoundHalfEven(double value);
 

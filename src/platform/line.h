@@ -13,6 +13,7 @@ namespace platform {
 // Where the caller's bytes come from.
 enum class LineKind : std::uint8_t {
   SerialPort,       // a serial device, by port number
+  InheritedSerial,  // a serial device the BBS left open, by handle, kept with the BBS's settings
   StandardHandles,  // the standard input and output the BBS handed over
   InheritedSocket,  // a connected stream socket the BBS left open, by handle
   ConnectTcp,       // the door connects back to the BBS at host:tcpPort
@@ -23,8 +24,9 @@ struct LineOpenRequest {
   LineKind kind = LineKind::SerialPort;
   int port = 0;  // SerialPort: 1-15; which device a port means is the backend's business
   int irq = 0;   // SerialPort: 0 = the port's default; kept for the record
-  // InheritedSocket: the handle; intptr_t so that a Windows SOCKET fits.
-  std::intptr_t socket = -1;
+  // InheritedSocket, InheritedSerial: the handle the BBS left open; intptr_t so
+  // that a Windows SOCKET or HANDLE fits.
+  std::intptr_t handle = -1;
   // ConnectTcp: the host name or address and the TCP port; ConnectUnix: the path in host.
   std::string host;
   int tcpPort = 0;

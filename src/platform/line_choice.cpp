@@ -39,7 +39,7 @@ LineChoice InheritedSocket(std::intptr_t handle, const LineSwitches& switches, b
   }
   LineOpenRequest request;
   request.kind = LineKind::InheritedSocket;
-  request.socket = handle;
+  request.handle = handle;
   request.telnet = telnet;
   request.utf8 = switches.utf8;
   return Open(std::move(request), "socket " + HandleText(handle) + ", " + how);
@@ -87,6 +87,7 @@ LineChoice ConnectBack(const std::string& target, const LineSwitches& switches) 
 std::string_view LineKindName(LineKind kind) {
   switch (kind) {
     case LineKind::SerialPort: return "serial port";
+    case LineKind::InheritedSerial: return "inherited serial line";
     case LineKind::StandardHandles: return "standard input and output";
     case LineKind::InheritedSocket: return "inherited socket";
     case LineKind::ConnectTcp: return "TCP connection to the BBS";
@@ -121,6 +122,15 @@ LineChoice ChooseLine(const LineSwitches& switches, const DropFileFacts& dropFil
     case DropFileLine::Door32:
       if (dropFile.handle && probe.IsConnectedStreamSocket(*dropFile.handle)) {
         return InheritedSocket(*dropFile.handle, switches, telnet, probe, dropFile.name + " line 2");
+      }
+      if (dropFile.commType == 1 && dropFile.handle) {
+        // Whether the handle is a serial device is the backend's to find out when it opens it.
+        LineOpenRequest request;
+        request.kind = LineKind::InheritedSerial;
+        request.handle = *dropFile.handle;
+        request.utf8 = switches.utf8;
+        return Open(std::move(request), "serial handle " + HandleText(*dropFile.handle) + ", " + dropFile.name +
+                                            " lines 1-2");
       }
       if (!probe.StandardHandlesAreSysopTerminal()) {
         return StandardHandles(switches, dropFile.name + " line 2 is no socket and they are not the sysop's terminal");

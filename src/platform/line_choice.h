@@ -12,8 +12,10 @@
 //   DOOR.SYS "COM0:STDIO"        standard input and output
 //   DOOR.SYS "COM0:SOCKETn"      inherited socket n
 //   DOOR32.SYS                   line 2 a connected socket: that socket; else
-//                                standard input and output when they are not
-//                                the sysop's terminal; else no caller's line
+//                                line 1 "1" (serial) and a handle on line 2:
+//                                that inherited serial line; else standard
+//                                input and output when they are not the
+//                                sysop's terminal; else no caller's line
 //   a serial port 1-15           that serial port
 //   otherwise (COM0, LOCAL)      no caller's line
 // A socket that is not a connected stream socket, or a /CONNECT target that is

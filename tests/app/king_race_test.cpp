@@ -14,6 +14,7 @@
 #include "game/king_record.h"
 #include "game/player_record.h"
 #include "game/question_record.h"
+#include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
 
@@ -23,7 +24,7 @@ using testsupport::PtyProcess;
 using testsupport::PtyTerminal;
 
 constexpr int kWaitMs = 30000;
-const std::string kDoor = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane";
+const std::string kDoor = testsupport::BuiltDoorPath();
 const char kCrowning[] = "Congratulations!  You are now the";
 
 std::string Fixed(const std::string& text, std::size_t width) { return lintrove::FitText(text, width); }
@@ -34,37 +35,12 @@ std::string Player(const std::string& name, const std::string& gold, const std::
 }
 
 // The sample DOOR.SYS with the caller's name (line 10) replaced.
-std::string DoorSysFor(const std::string& name) {
-  std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/tests/fixtures/dropfiles/DOOR.SYS", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::string out;
-  std::string line;
-  std::istringstream lines(bytes.str());
-  for (int n = 1; std::getline(lines, line); ++n) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out += (n == 10 ? name : line) + "\r\n";
-  }
-  return out;
-}
+std::string DoorSysFor(const std::string& name) { return testsupport::FixtureDoorSysWith({{10, name}}); }
 
-bool WaitForMenu(PtyTerminal& terminal) {
-  return terminal.WaitForScreen(
-      [](const platform::ScreenModel& s) {
-        return s.RowText(17).find("Make your selection: [ ]") != std::string::npos && s.cursorRow() == 17 &&
-               s.cursorCol() == 51;
-      },
-      kWaitMs);
-}
+bool WaitForMenu(PtyTerminal& terminal) { return testsupport::WaitForMenu(terminal, kWaitMs); }
 
 bool WaitForAnswerPrompt(PtyTerminal& terminal, int question) {
-  return terminal.WaitForScreen(
-      [&](const platform::ScreenModel& s) {
-        return s.RowText(4).find("Question: " + std::to_string(question) + " ") != std::string::npos &&
-               s.RowText(18).find("Answer this correctly") != std::string::npos && s.cursorRow() == 12 &&
-               s.cursorCol() == 17;
-      },
-      kWaitMs);
+  return testsupport::WaitForAnswerPrompt(terminal, question, kWaitMs);
 }
 
 // Lord One (32500 gold) and Lord Two (33500) are Knights one right answer from
@@ -74,15 +50,11 @@ class KingRaceTest : public ::testing::Test {
  protected:
   KingRaceTest() {
     std::filesystem::create_directory(dir_.path() / "data");
-    std::string questions;
-    for (int n = 1; n <= 500; ++n) {
-      questions += velmorathane::MakeQuestionRecord(n, "QUESTION NUMBER " + std::to_string(n) + "?", "THE ANSWER");
-    }
-    dir_.Write("data/VQQUEST1.DAT", questions);
+    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
     for (const char* node : {"node1", "node2"}) {
       std::filesystem::create_directory(dir_.path() / node);
-      dir_.Write(std::string(node) + "/SETUP.DAT", dir_.File("data") + "/\r\n\r\n\r\n\r\n\r\n");
-      dir_.Write(std::string(node) + "/DOOR.CFG", "DOOR.SYS\r\nRace BBS\r\nSam\r\nSysop\r\n");
+      dir_.Write(std::string(node) + "/SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
+      dir_.Write(std::string(node) + "/DOOR.CFG", testsupport::DoorCfgFor("DOOR.SYS", "Race BBS"));
     }
     dir_.Write("node1/DOOR.SYS", DoorSysFor("Lord One"));
     dir_.Write("node2/DOOR.SYS", DoorSysFor("Lord Two"));

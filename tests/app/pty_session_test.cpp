@@ -15,44 +15,20 @@
 
 #include "doorkit/text_utils.h"
 #include "game/question_record.h"
+#include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
 
 namespace {
 
+using testsupport::FixtureDoorSys;
+using testsupport::Lines;
 using testsupport::PtyProcess;
 using testsupport::PtyTerminal;
 
 constexpr int kWaitMs = 30000;
 
-const std::string kDoor = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string FixtureDoorSys() {
-  std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/tests/fixtures/dropfiles/DOOR.SYS", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The sample DOOR.SYS with one line replaced (lines count from 1).
-std::string DoorSysWithLine(int number, const std::string& text) {
-  std::string out;
-  std::vector<std::string> lines = Lines(FixtureDoorSys());
-  lines[static_cast<std::size_t>(number - 1)] = text;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
+const std::string kDoor = testsupport::BuiltDoorPath();
 
 int MinuteOfDay() {
   std::time_t now = std::time(nullptr);
@@ -118,13 +94,9 @@ class PtySessionTest : public ::testing::Test {
  protected:
   PtySessionTest() {
     std::filesystem::create_directory(dir_.path() / "data");
-    dir_.Write("SETUP.DAT", dir_.File("data") + "/\r\n\r\n\r\n\r\n\r\n");
-    std::string questions;
-    for (int n = 1; n <= 500; ++n) {
-      questions += velmorathane::MakeQuestionRecord(n, "QUESTION NUMBER " + std::to_string(n) + "?", "THE ANSWER");
-    }
-    dir_.Write("data/VQQUEST1.DAT", questions);
-    dir_.Write("DOOR.CFG", "DOOR.SYS\r\nPty Test BBS\r\nSam\r\nSysop\r\n");
+    dir_.Write("SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
+    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
+    dir_.Write("DOOR.CFG", testsupport::DoorCfgFor("DOOR.SYS", "Pty Test BBS"));
     dir_.Write("door.sys", FixtureDoorSys());
   }
 
@@ -138,24 +110,11 @@ class PtySessionTest : public ::testing::Test {
 
 // The menu waits for its key, the cursor in the key box: the menu discards
 // whatever was typed before it asks.
-bool WaitForMenu(PtyTerminal& terminal) {
-  return terminal.WaitForScreen(
-      [](const platform::ScreenModel& s) {
-        return s.RowText(17).find("Make your selection: [ ]") != std::string::npos && s.cursorRow() == 17 &&
-               s.cursorCol() == 51;
-      },
-      kWaitMs);
-}
+bool WaitForMenu(PtyTerminal& terminal) { return testsupport::WaitForMenu(terminal, kWaitMs); }
 
 // The board asks for an answer, the cursor in the answer field.
 bool WaitForAnswerPrompt(PtyTerminal& terminal, int question) {
-  return terminal.WaitForScreen(
-      [&](const platform::ScreenModel& s) {
-        return s.RowText(4).find("Question: " + std::to_string(question) + " ") != std::string::npos &&
-               s.RowText(18).find("Answer this correctly") != std::string::npos && s.cursorRow() == 12 &&
-               s.cursorCol() == 17;
-      },
-      kWaitMs);
+  return testsupport::WaitForAnswerPrompt(terminal, question, kWaitMs);
 }
 
 // The title, the menu, the board.
@@ -255,7 +214,7 @@ TEST_F(PtySessionTest, ACallerWhoHangsUpMidQuestionEndsTheDoorWithTheDropFileWri
 }
 
 TEST_F(PtySessionTest, ACallerWithOneMinuteLeftIsToldTheTimeExpiredAndHandedBack) {
-  dir_.Write("door.sys", DoorSysWithLine(19, "1"));
+  dir_.Write("door.sys", testsupport::FixtureDoorSysWith({{19, "1"}}));
   const int startMinute = MinuteOfDay();
   PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string());
   door.terminal().ActAsCaller();

@@ -20,45 +20,24 @@
 #include <vector>
 
 #include "game/question_record.h"
+#include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
 #include "support/stream_caller.h"
 
 namespace {
 
+using testsupport::FixtureDoorSys;
+using testsupport::Lines;
 using testsupport::PtyProcess;
 using testsupport::PtyTerminal;
 using testsupport::StreamCaller;
 
 constexpr int kWaitMs = 30000;
-const std::string kDoor = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string FixtureDoorSys() {
-  std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/tests/fixtures/dropfiles/DOOR.SYS", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+const std::string kDoor = testsupport::BuiltDoorPath();
 
 // The sample DOOR.SYS (COM2:, 87 minutes) with its port line replaced.
-std::string DoorSysOnPort(const std::string& port) {
-  std::vector<std::string> lines = Lines(FixtureDoorSys());
-  lines[0] = port;
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
+std::string DoorSysOnPort(const std::string& port) { return testsupport::FixtureDoorSysWith({{1, port}}); }
 
 // A DOOR32.SYS as Synchronet writes it on Linux, with the comm type, handle and time left given.
 std::string Door32Sys(const std::string& type, const std::string& handle, const std::string& minutes = "60",
@@ -73,23 +52,12 @@ int Inheritable(int fd) {
 
 template <typename Caller>
 bool WaitForMenu(Caller& caller) {
-  return caller.WaitForScreen(
-      [](const platform::ScreenModel& s) {
-        return s.RowText(17).find("Make your selection: [ ]") != std::string::npos && s.cursorRow() == 17 &&
-               s.cursorCol() == 51;
-      },
-      kWaitMs);
+  return testsupport::WaitForMenu(caller, kWaitMs);
 }
 
 template <typename Caller>
 bool WaitForAnswerPrompt(Caller& caller) {
-  return caller.WaitForScreen(
-      [](const platform::ScreenModel& s) {
-        return s.RowText(4).find("Question: 1 ") != std::string::npos &&
-               s.RowText(18).find("Answer this correctly") != std::string::npos && s.cursorRow() == 12 &&
-               s.cursorCol() == 17;
-      },
-      kWaitMs);
+  return testsupport::WaitForAnswerPrompt(caller, 1, kWaitMs);
 }
 
 // The title, the menu, the board, an answer judged.
@@ -108,16 +76,12 @@ class SocketSessionTest : public ::testing::Test {
  protected:
   SocketSessionTest() {
     std::filesystem::create_directory(dir_.path() / "data");
-    dir_.Write("SETUP.DAT", dir_.File("data") + "/\r\n\r\n\r\n\r\n\r\n");
-    std::string questions;
-    for (int n = 1; n <= 500; ++n) {
-      questions += velmorathane::MakeQuestionRecord(n, "QUESTION NUMBER " + std::to_string(n) + "?", "THE ANSWER");
-    }
-    dir_.Write("data/VQQUEST1.DAT", questions);
+    dir_.Write("SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
+    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
   }
   // The configuration naming the drop file, and the drop file.
   void Install(const std::string& dropName, const std::string& bytes) {
-    dir_.Write("DOOR.CFG", dropName + "\r\nSocket Test BBS\r\nSam\r\nSysop\r\n");
+    dir_.Write("DOOR.CFG", testsupport::DoorCfgFor(dropName, "Socket Test BBS"));
     dir_.Write(dropName, bytes);
     if (std::filesystem::exists(dir_.path() / "LNTROV.ERR")) std::filesystem::remove(dir_.path() / "LNTROV.ERR");
   }

@@ -19,6 +19,7 @@
 #include "doorkit/session_end.h"
 #include "doorkit/sysop_log.h"
 #include "game/question_record.h"
+#include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
 #include "support/stream_caller.h"
@@ -27,37 +28,15 @@ namespace {
 
 using testsupport::PtyProcess;
 using testsupport::PtyTerminal;
+using testsupport::Lines;
 
 constexpr int kWaitMs = 30000;
-const std::string kDoor = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane";
+const std::string kDoor = testsupport::BuiltDoorPath();
 const std::string kPassword = "S3CRETPASS";
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(VELMORATHANE_SOURCE_DIR) + "/tests/fixtures/dropfiles/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The sample DOOR.SYS with the caller's name (line 10) and a password (line 14) of the test's.
 std::string DoorSys(const std::string& name, const std::string& port = "COM2:") {
-  std::vector<std::string> lines = Lines(Fixture("DOOR.SYS"));
-  lines[0] = port;
-  lines[9] = name;
-  lines[13] = kPassword;
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
+  return testsupport::FixtureDoorSysWith({{1, port}, {10, name}, {14, kPassword}});
 }
 
 // The log's lines that begin with the given entry ("START", "END", "ERROR").
@@ -79,11 +58,7 @@ class SysopSetupTest : public ::testing::Test {
     std::filesystem::create_directories(dir_.path() / "install" / "data");
     std::filesystem::create_directories(dir_.path() / "elsewhere");
     dir_.Write("install/SETUP.DAT", "data/\r\n\r\n\r\n\r\n\r\n");
-    std::string questions;
-    for (int n = 1; n <= 500; ++n) {
-      questions += velmorathane::MakeQuestionRecord(n, "QUESTION NUMBER " + std::to_string(n) + "?", "THE ANSWER");
-    }
-    dir_.Write("install/data/VQQUEST1.DAT", questions);
+    dir_.Write("install/data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
   }
 
   std::string Install(const std::string& name) const { return dir_.File("install/" + name); }
@@ -280,7 +255,7 @@ TEST_F(SysopSetupTest, AFailedStartTellsASocketCaller) {
 // the player is stored under the alias of DOOR.SYS or USERINFO.DAT.
 TEST_F(SysopSetupTest, AliasNamesThePlayerAndANormalEndIsLogged) {
   dir_.Write("install/DOOR.SYS", DoorSys("Aldous Brenner"));
-  dir_.Write("install/USERINFO.DAT", Fixture("USERINFO.DAT"));
+  dir_.Write("install/USERINFO.DAT", testsupport::FixtureDropFile("USERINFO.DAT"));
   const struct {
     const char* dropFile;
     bool alias;

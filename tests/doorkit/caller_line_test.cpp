@@ -124,7 +124,7 @@ TEST_F(CallerLineStartup, OpensTheLineTheChoiceNames) {
     EXPECT_EQ(door.fake.line.lastOpen().telnet, c.telnet);
     EXPECT_EQ(door.fake.line.lastOpen().utf8, c.utf8);
     if (c.kind == LineKind::InheritedSocket) {
-      EXPECT_EQ(door.fake.line.lastOpen().socket, 7);
+      EXPECT_EQ(door.fake.line.lastOpen().handle, 7);
     }
     EXPECT_TRUE(door.door.serial.carrierWatch);
     EXPECT_FALSE(door.door.serial.lineHow.empty());
@@ -146,17 +146,21 @@ TEST_F(CallerLineStartup, LineThatIsNotThereRefusesTheStartWithAMessageAndOneLog
     const char* tail;
     bool opens;  // the open itself fails (a connect-back nobody answers)
     const char* message;
+    const char* drop = "2\n-1\n0\nX\n1\nJ\nJ\n5\n60\n1\n1\n";
   };
   const Case cases[] = {
       {"LNTROV.CFG /SOCKET=5", false, "handle 5 (/SOCKET=5 on the command line) is not a connected stream socket"},
       {"LNTROV.CFG /CONNECT=nowhere", false, "/CONNECT=nowhere is neither HOST:PORT nor a Unix-socket path"},
       {"LNTROV.CFG /CONNECT=127.0.0.1:9", true, "cannot open the TCP connection to the BBS"},
+      // EleBBS's serial form: comm type 1 and a handle that is no serial device.
+      {"LNTROV.CFG", true, "cannot open the inherited serial line (serial handle 12, DOOR32.SYS lines 1-2)",
+       "1\r\n12\r\n19200\r\nEleBBS 5.1\r\n1\r\nJ\r\nJ\r\n5\r\n60\r\n1\r\n1\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     endingtest::InTempDirectory dir;
     testsupport::DoorFixture f;
-    const std::string drop = dir.dir().Write("door32.sys", "2\n-1\n0\nX\n1\nJ\nJ\n5\n60\n1\n1\n");
+    const std::string drop = dir.dir().Write("door32.sys", c.drop);
     dir.dir().Write("LNTROV.CFG", drop + "\r\nB\r\nS\r\nS\r\n");
     f.fake.line.SetOpenSucceeds(false);
     f.fake.environment.commandTail = c.tail;
@@ -168,6 +172,7 @@ TEST_F(CallerLineStartup, LineThatIsNotThereRefusesTheStartWithAMessageAndOneLog
     const std::string log = dir.dir().Read("LNTROV.ERR");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("ERROR #  68"), std::string::npos) << log;
+    EXPECT_EQ(dir.dir().Read("door32.sys"), c.drop);
   }
 }
 

@@ -12,11 +12,11 @@ namespace {
 constexpr std::intptr_t kSocket = 7;     // a connected stream socket in the probe
 constexpr std::intptr_t kNotSocket = 9;  // anything else
 
-DropFileFacts Door32(std::optional<std::intptr_t> handle, bool telnetByDefault = false) {
+DropFileFacts Door32(std::optional<std::intptr_t> handle, bool telnetByDefault = false, int commType = 2) {
   DropFileFacts f;
   f.line = DropFileLine::Door32;
   f.handle = handle;
-  f.commType = 2;
+  f.commType = commType;
   f.telnetByDefault = telnetByDefault;
   f.name = "DOOR32.SYS";
   return f;
@@ -46,7 +46,7 @@ struct Case {
   bool sysopTerminal;  // standard input and output are the sysop's terminal
   bool local;
   LineKind kind;       // when not local
-  std::intptr_t socket;
+  std::intptr_t handle;  // an inherited socket's or serial line's
   bool telnet;
   bool refused;
 };
@@ -87,6 +87,13 @@ TEST(LineChoice, FollowsTheTableInOrder) {
       {"DOOR32.SYS -1, pipes on stdio", Switches(false), Door32(-1), false, false, LineKind::StandardHandles, -1, false, false},
       {"DOOR32.SYS 0, not a socket, BBS pty", Switches(false), Door32(0), false, false, LineKind::StandardHandles, -1, false, false},
       {"DOOR32.SYS, sysop's terminal", Switches(false), Door32(std::nullopt), true, true, {}, -1, false, false},
+      {"DOOR32.SYS serial with a handle", Switches(false), Door32(kNotSocket, false, 1), false, false, LineKind::InheritedSerial, kNotSocket, false, false},
+      {"DOOR32.SYS serial, writer of telnet sockets", Switches(false), Door32(kNotSocket, true, 1), false, false, LineKind::InheritedSerial, kNotSocket, false, false},
+      {"DOOR32.SYS serial, line 2 a socket", Switches(false), Door32(kSocket, false, 1), true, false, LineKind::InheritedSocket, kSocket, false, false},
+      {"DOOR32.SYS serial without a handle, BBS pty", Switches(false), Door32(std::nullopt, false, 1), false, false, LineKind::StandardHandles, -1, false, false},
+      {"DOOR32.SYS serial without a handle, sysop's terminal", Switches(false), Door32(std::nullopt, false, 1), true, true, {}, -1, false, false},
+      {"/FD beats DOOR32.SYS's serial handle", Switches(true), Door32(kNotSocket, false, 1), true, false, LineKind::StandardHandles, -1, false, false},
+      {"/SOCKET, DOOR32.SYS serial handle", Switches(false, true), Door32(kNotSocket, false, 1), false, true, {}, -1, false, true},
       {"/FD beats DOOR32.SYS's socket", Switches(true), Door32(kSocket), true, false, LineKind::StandardHandles, -1, false, false},
       {"/CONNECT=HOST:PORT", connectTcp, Door32(kSocket), true, false, LineKind::ConnectTcp, -1, false, false},
       {"/CONNECT=PATH", connectUnix, com0, true, false, LineKind::ConnectUnix, -1, false, false},
@@ -105,8 +112,8 @@ TEST(LineChoice, FollowsTheTableInOrder) {
     EXPECT_FALSE(choice.how.empty());
     if (c.local) continue;
     EXPECT_EQ(choice.request.kind, c.kind);
-    if (c.kind == LineKind::InheritedSocket) {
-      EXPECT_EQ(choice.request.socket, c.socket);
+    if (c.kind == LineKind::InheritedSocket || c.kind == LineKind::InheritedSerial) {
+      EXPECT_EQ(choice.request.handle, c.handle);
     }
     EXPECT_EQ(choice.request.telnet, c.telnet);
   }

@@ -128,6 +128,68 @@ TEST_F(SerialLineTest, RefreshReappliesTheSettingsWithoutClosing) {
   EXPECT_EQ(Receive(1), "k");
 }
 
+// The BBS left the device open and names its descriptor: the door takes it as
+// it is, sets it up like a port it opened itself, and leaves it open at the end.
+TEST_F(SerialLineTest, AnInheritedDescriptorIsAdoptedAndLeftOpen) {
+  const int inherited = pty.OpenSlave();
+  ASSERT_GE(inherited, 0);
+  LineOpenRequest request = RequestFor(LineKind::InheritedSerial);
+  request.handle = inherited;
+  ASSERT_TRUE(line.Open(request)) << line.OpenFailure();
+  EXPECT_EQ(line.backend()->readFd(), inherited);
+  termios t = SettingsOf(observer);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_cflag & HUPCL, 0u);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B2400));
+  EXPECT_NE(fcntl(inherited, F_GETFD) & FD_CLOEXEC, 0);
+
+  pty.WriteMaster("y\r");
+  EXPECT_EQ(Receive(2), "y\r");
+  EXPECT_TRUE(line.Send("ok\xdb"));
+  EXPECT_EQ(pty.ReadMaster(3), "ok\xdb");
+  // A pseudo-terminal has no modem lines: the carrier counts as present.
+  EXPECT_FALSE(line.CarrierGone());
+
+  line.Close();
+  EXPECT_NE(fcntl(inherited, F_GETFD), -1) << "the BBS's descriptor was closed";
+  EXPECT_NE(SettingsOf(observer).c_lflag & ICANON, 0u);
+}
+
+TEST(SerialLine, AnInheritedDescriptorThatIsNoTerminalIsRefusedUntouched) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const int closed = dup(pipeFds[0]);
+  ASSERT_GE(closed, 0);
+  close(closed);
+  struct Case {
+    const char* what;
+    std::intptr_t handle;
+    const char* reason;
+  };
+  const std::string pipeReason = "handle " + std::to_string(pipeFds[0]) + ": not a terminal device";
+  const std::string closedReason = "handle " + std::to_string(closed) + " is not open";
+  const Case cases[] = {{"a pipe", pipeFds[0], pipeReason.c_str()},
+                        {"a closed descriptor", closed, closedReason.c_str()},
+                        {"a negative handle", -1, "handle -1 is not open"}};
+  fake::FakeEnvironment environment;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PosixLine line(environment);
+    LineOpenRequest request = RequestFor(LineKind::InheritedSerial);
+    request.handle = c.handle;
+    EXPECT_FALSE(line.Open(request));
+    EXPECT_EQ(line.OpenFailure(), c.reason);
+    EXPECT_FALSE(line.IsOpen());
+  }
+  // The pipe is still open and works: nothing was closed or changed.
+  EXPECT_EQ(fcntl(pipeFds[0], F_GETFD) & FD_CLOEXEC, 0);
+  ASSERT_EQ(write(pipeFds[1], "z", 1), 1);
+  char c = 0;
+  EXPECT_EQ(read(pipeFds[0], &c, 1), 1);
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
 TEST(SerialLine, PortMeansTtySUnlessTheEnvironmentMapsIt) {
   fake::FakeEnvironment environment;
   environment.variables["VELMORATHANE_PORT2"] = "/dev/ttyUSB0";

@@ -54,7 +54,7 @@ void PeerSends(int fd, std::string_view bytes) {
 
 LineOpenRequest Inherited(int fd, bool telnet = false, bool utf8 = false) {
   LineOpenRequest r = RequestFor(LineKind::InheritedSocket);
-  r.socket = fd;
+  r.handle = fd;
   r.telnet = telnet;
   r.utf8 = utf8;
   return r;

@@ -9,31 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "support/caller_screen.h"
 
 namespace testsupport {
-namespace {
-
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// Length of the UTF-8 sequence a lead byte starts (1 for ASCII and stray bytes).
-int SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-constexpr char kCursorRequest[] = "\x1b[6n";
-
-}  // namespace
 
 PtyTerminal::PtyTerminal() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -74,36 +55,12 @@ termios PtyTerminal::Settings() const {
 void PtyTerminal::Feed(const char* data, std::size_t size) {
   output_.append(data, size);
   if (caller_) {
-    // Searched from a little before the new bytes: a request may arrive split.
-    std::size_t from = answeredUpTo_;
-    for (std::size_t at = output_.find(kCursorRequest, from); at != std::string::npos;
-         at = output_.find(kCursorRequest, from)) {
-      Send("\x1b[1;1R");
-      from = at + sizeof kCursorRequest - 1;
-    }
-    answeredUpTo_ = output_.size() >= 3 ? std::max(from, output_.size() - 3) : from;
+    answeredUpTo_ = AnswerCursorRequests(output_, answeredUpTo_, [this] { Send("\x1b[1;1R"); });
     screen_.Write(std::string_view(data, size));
     return;
   }
   pendingUtf8_.append(data, size);
-  std::string cp437;
-  std::size_t i = 0;
-  while (i < pendingUtf8_.size()) {
-    unsigned char lead = static_cast<unsigned char>(pendingUtf8_[i]);
-    int length = SequenceLength(lead);
-    if (i + static_cast<std::size_t>(length) > pendingUtf8_.size()) break;
-    if (length == 1) {
-      cp437.push_back(static_cast<char>(lead));
-    } else {
-      char32_t ch = lead & (0x7F >> length);
-      for (int k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(pendingUtf8_[i + k]) & 0x3F);
-      auto byte = platform::UnicodeToCp437(ch);
-      cp437.push_back(static_cast<char>(byte ? *byte : '?'));
-    }
-    i += static_cast<std::size_t>(length);
-  }
-  pendingUtf8_.erase(0, i);
-  screen_.Write(cp437);
+  screen_.Write(TakeUtf8AsCp437(pendingUtf8_));
 }
 
 void PtyTerminal::ReadOnce() {
@@ -124,34 +81,22 @@ void PtyTerminal::Pump(int timeoutMs) {
   if ((fds[1].revents & POLLIN) != 0) partner_->ReadOnce();
 }
 
+bool PtyTerminal::ReadFor(int timeoutMs) {
+  if (master_ < 0) return false;
+  Pump(timeoutMs);
+  return true;
+}
+
 bool PtyTerminal::WaitForScreen(const std::function<bool(const platform::ScreenModel&)>& done, int timeoutMs) {
-  long long deadline = NowMs() + timeoutMs;
-  for (;;) {
-    if (done(screen_)) return true;
-    long long left = deadline - NowMs();
-    if (left <= 0 || master_ < 0) return false;
-    Pump(static_cast<int>(left));
-  }
+  return WaitForScreenThrough(screen_, done, timeoutMs, [this](int ms) { return ReadFor(ms); });
 }
 
 bool PtyTerminal::WaitForText(const std::string& text, int timeoutMs) {
-  return WaitForScreen(
-      [&](const platform::ScreenModel& s) {
-        for (int row = 1; row <= platform::ScreenModel::kRows; ++row) {
-          if (s.RowText(row).find(text) != std::string::npos) return true;
-        }
-        return false;
-      },
-      timeoutMs);
+  return WaitForScreen([&](const platform::ScreenModel& s) { return ScreenShows(s, text); }, timeoutMs);
 }
 
 void PtyTerminal::Drain(int timeoutMs) {
-  long long deadline = NowMs() + timeoutMs;
-  for (;;) {
-    long long left = deadline - NowMs();
-    if (left <= 0 || master_ < 0) return;
-    Pump(static_cast<int>(left));
-  }
+  ReadForTime(timeoutMs, [this](int ms) { return ReadFor(ms); });
 }
 
 PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

@@ -61,6 +61,8 @@ class PtyTerminal {
  private:
   void Feed(const char* data, std::size_t size);
   void ReadOnce();
+  // Pump(timeoutMs) while the terminal is open; false once it is closed.
+  bool ReadFor(int timeoutMs);
 
   int master_ = -1;
   int slave_ = -1;

@@ -9,23 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "support/caller_screen.h"
 
 namespace testsupport {
-namespace {
-
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-constexpr char kCursorRequest[] = "\x1b[6n";
-
-}  // namespace
 
 void StreamCaller::Send(const std::string& bytes) {
   std::size_t done = 0;
@@ -44,36 +33,13 @@ void StreamCaller::Close() {
 
 void StreamCaller::Feed(const char* data, std::size_t size) {
   output_.append(data, size);
-  std::size_t from = answeredUpTo_;
-  for (std::size_t at = output_.find(kCursorRequest, from); at != std::string::npos;
-       at = output_.find(kCursorRequest, from)) {
-    Send("\x1b[1;1R");
-    from = at + sizeof kCursorRequest - 1;
-  }
-  answeredUpTo_ = output_.size() >= 3 ? std::max(from, output_.size() - 3) : from;
+  answeredUpTo_ = AnswerCursorRequests(output_, answeredUpTo_, [this] { Send("\x1b[1;1R"); });
   if (!utf8_) {
     screen_.Write(std::string_view(data, size));
     return;
   }
   pendingUtf8_.append(data, size);
-  std::string cp437;
-  std::size_t i = 0;
-  while (i < pendingUtf8_.size()) {
-    const unsigned char lead = static_cast<unsigned char>(pendingUtf8_[i]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (i + length > pendingUtf8_.size()) break;
-    if (length == 1) {
-      cp437.push_back(static_cast<char>(lead));
-    } else {
-      char32_t ch = lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(pendingUtf8_[i + k]) & 0x3F);
-      auto byte = platform::UnicodeToCp437(ch);
-      cp437.push_back(static_cast<char>(byte ? *byte : '?'));
-    }
-    i += length;
-  }
-  pendingUtf8_.erase(0, i);
-  screen_.Write(cp437);
+  screen_.Write(TakeUtf8AsCp437(pendingUtf8_));
 }
 
 bool StreamCaller::Pump(int timeoutMs) {
@@ -100,23 +66,11 @@ bool StreamCaller::Pump(int timeoutMs) {
 }
 
 bool StreamCaller::WaitForScreen(const std::function<bool(const platform::ScreenModel&)>& done, int timeoutMs) {
-  const long long deadline = NowMs() + timeoutMs;
-  for (;;) {
-    if (done(screen_)) return true;
-    const long long left = deadline - NowMs();
-    if (left <= 0 || !Pump(static_cast<int>(left))) return done(screen_);
-  }
+  return WaitForScreenThrough(screen_, done, timeoutMs, [this](int ms) { return Pump(ms); });
 }
 
 bool StreamCaller::WaitForText(const std::string& text, int timeoutMs) {
-  return WaitForScreen(
-      [&](const platform::ScreenModel& s) {
-        for (int row = 1; row <= platform::ScreenModel::kRows; ++row) {
-          if (s.RowText(row).find(text) != std::string::npos) return true;
-        }
-        return false;
-      },
-      timeoutMs);
+  return WaitForScreen([&](const platform::ScreenModel& s) { return ScreenShows(s, text); }, timeoutMs);
 }
 
 bool StreamCaller::WaitForEnd(int timeoutMs) {

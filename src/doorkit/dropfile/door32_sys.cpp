@@ -3,7 +3,6 @@
 // in seconds, thousands of minutes held at the kit's limit, emulations 2-4 as
 // ANSI. Lines 1, 2 and 4 are kept for the line choice.
 #include <algorithm>
-#include <charconv>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/dropfile/drop_file_formats.h"
@@ -20,13 +19,6 @@ constexpr std::int16_t kTypeMismatch = 13;
 
 // The most minutes a caller is given, as in a local session.
 constexpr std::int32_t kMostMinutes = 999;
-
-std::optional<std::int64_t> WholeNumber(std::string_view text) {
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 bool NamesWwiv(std::string_view bbsId) { return ContainsIgnoringCase(bbsId, "WWIV"); }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -150,6 +151,14 @@ std::string SerialBackend::DevicePath(int port, Environment& environment) {
 bool SerialBackend::Open(const LineOpenRequest& request) {
   if (fd_ >= 0) return true;
   failure_.clear();
+  if (request.kind == LineKind::InheritedSerial) {
+    if (request.handle < 0 || request.handle > std::numeric_limits<int>::max() ||
+        ::fcntl(static_cast<int>(request.handle), F_GETFD) == -1) {
+      failure_ = "handle " + std::to_string(request.handle) + " is not open";
+      return false;
+    }
+    return Take(static_cast<int>(request.handle), "handle " + std::to_string(request.handle), false);
+  }
   if (request.port < 1) {
     failure_ = "serial port " + std::to_string(request.port) + ": no such port";
     return false;
@@ -164,30 +173,29 @@ bool SerialBackend::Open(const LineOpenRequest& request) {
     failure_ = path + ": " + std::strerror(errno);
     return false;
   }
-  termios t{};
-  if (::isatty(fd) != 1) {
-    failure_ = path + ": not a terminal device";
-    ::close(fd);
+  return Take(fd, path, true);
+}
+
+bool SerialBackend::Take(int fd, const std::string& name, bool owned) {
+  const auto refuse = [&](std::string why) {
+    failure_ = name + ": " + std::move(why);
+    if (owned) ::close(fd);
     return false;
-  }
-  if (!held_.Save(fd)) {
-    failure_ = path + ": its settings cannot be read: " + std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  t = held_.saved();
+  };
+  if (::isatty(fd) != 1) return refuse("not a terminal device");
+  if (!held_.Save(fd)) return refuse(std::string("its settings cannot be read: ") + std::strerror(errno));
+  termios t = held_.saved();
   // Speed, parity and data bits stay as the BBS set them; INPCK and IGNPAR too.
   MakeRaw(t, false);
   t.c_iflag |= IXON | IXOFF;
   t.c_cflag |= CREAD | CRTSCTS;
   t.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
-  if (!held_.Apply(fd, t)) {
-    failure_ = path + ": " + held_.failure();
-    ::close(fd);
-    return false;
-  }
+  if (!held_.Apply(fd, t)) return refuse(held_.failure());
   settings_ = t;
   fd_ = fd;
+  owned_ = owned;
+  // A program the sysop's shell starts must not hold the caller's line.
+  if (!owned) ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
   modemLines_ = true;
   dtrWanted_ = true;
   RaiseModemLines();
@@ -205,7 +213,8 @@ void SerialBackend::Close() {
   termios back = held_.saved();
   back.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
   held_.RestoreTo(back);
-  ::close(fd_);
+  // An inherited handle is the BBS's: it stays open.
+  if (owned_) ::close(fd_);
   fd_ = -1;
 }
 

@@ -93,7 +93,8 @@ class HandedOverBackend : public LineBackend {
 };
 
 // A serial device: port n is /dev/ttyS<n-1> unless VELMORATHANE_PORT<n> names
-// another. Speed, parity and data bits stay as the BBS set them; DTR and RTS
+// another, or the descriptor the BBS left open (InheritedSerial), which must be
+// a terminal device and is left open at the end. Speed, parity and data bits stay as the BBS set them; DTR and RTS
 // are raised, RTS/CTS and XON/XOFF handshaking switched on, HUPCL cleared so
 // closing never hangs up. Carrier comes from DCD; where the modem lines cannot
 // be read (a pseudo-terminal), the carrier counts as present.
@@ -121,9 +122,12 @@ class SerialBackend : public LineBackend {
 
  private:
   void RaiseModemLines();
+  // Sets fd up as the line (name for messages); closes it on failure when owned.
+  bool Take(int fd, const std::string& name, bool owned);
 
   Environment& environment_;
   int fd_ = -1;
+  bool owned_ = true;
   bool modemLines_ = true;
   bool dtrWanted_ = true;  // a refresh raises DTR only while the kit wants it up
   termios settings_{};

@@ -72,7 +72,7 @@ bool IsConnectedStreamSocket(int fd) {
 bool SocketBackend::Open(const LineOpenRequest& request) {
   if (fd_ >= 0) return true;
   failure_.clear();
-  if (request.kind == LineKind::InheritedSocket) return Adopt(request.socket);
+  if (request.kind == LineKind::InheritedSocket) return Adopt(request.handle);
   return ConnectBack(request);
 }
 

@@ -17,4 +17,4 @@ add_library(platform_win32 STATIC
   win32/win32_line_probe.cpp
   win32/win32_shell.cpp
   win32/win32_waiter.cpp)
-target_link_libraries(platform_win32 PUBLIC platform_api platform_files ws2_32 PRIVATE project_warnings)
+target_link_libraries(platform_win32 PUBLIC platform_api platform_files ws2_32 ntdll PRIVATE project_warnings)

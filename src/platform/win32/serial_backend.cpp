@@ -1,4 +1,6 @@
-// A serial port on Windows, opened by number (\\.\COMn) with overlapped I/O.
+// A serial port on Windows, opened by number (\\.\COMn) with overlapped I/O,
+// or the handle of one the BBS left open (left open at the end: it is the
+// BBS's), which must be a comm device opened for overlapped I/O.
 // Speed, parity and data bits stay as the BBS set them; DTR is raised and
 // RTS/CTS handshaking switched on. The carrier is the modem's RLSD (DCD). The
 // waiter waits on a WaitCommEvent for received bytes and RLSD changes.
@@ -7,8 +9,22 @@
 
 #include "platform/win32/line_backend.h"
 
+#include <winternl.h>
+
 namespace platform::win32 {
 namespace {
+
+// FILE_MODE_INFORMATION's flags: the handle was opened without FILE_FLAG_OVERLAPPED.
+constexpr ULONG kSynchronousIo = 0x00000010 | 0x00000020;
+
+// Whether handle was opened for overlapped I/O. A synchronous one would block
+// the waiter inside WaitCommEvent until the caller types.
+bool OpenedForOverlappedIo(HANDLE handle) {
+  IO_STATUS_BLOCK status{};
+  ULONG mode = 0;
+  if (::NtQueryInformationFile(handle, &status, &mode, sizeof mode, FileModeInformation) < 0) return false;
+  return (mode & kSynchronousIo) == 0;
+}
 
 class SerialBackend : public LineBackend {
  public:
@@ -16,6 +32,7 @@ class SerialBackend : public LineBackend {
   ~SerialBackend() override { Close(); }
 
   bool Open(const LineOpenRequest& request) override {
+    if (request.kind == LineKind::InheritedSerial) return Adopt(request.handle);
     std::string device = "\\\\.\\COM" + std::to_string(request.port);
     if (std::optional<std::string> named = environment_.Get("VELMORATHANE_PORT" + std::to_string(request.port));
         named && !named->empty()) {
@@ -27,9 +44,36 @@ class SerialBackend : public LineBackend {
       failure_ = device + " cannot be opened";
       return false;
     }
+    owned_ = true;
+    return SetUp(device);
+  }
+
+  // The BBS's handle: a comm device (a character device whose comm state can
+  // be read) opened for overlapped I/O; nothing is done to anything else.
+  bool Adopt(std::intptr_t value) {
+    const std::string name = "handle " + std::to_string(value);
+    HANDLE handle = reinterpret_cast<HANDLE>(value);
+    DCB probe{};
+    probe.DCBlength = sizeof probe;
+    if (value <= 0 || ::GetFileType(handle) != FILE_TYPE_CHAR || !::GetCommState(handle, &probe)) {
+      failure_ = name + " is not a serial port";
+      return false;
+    }
+    if (!OpenedForOverlappedIo(handle)) {
+      failure_ = name + " is a serial port opened without overlapped I/O, which the door cannot wait on";
+      return false;
+    }
+    handle_ = handle;
+    owned_ = false;
+    // A program the sysop's shell starts must not hold the caller's line.
+    ::SetHandleInformation(handle_, HANDLE_FLAG_INHERIT, 0);
+    return SetUp(name);
+  }
+
+  bool SetUp(const std::string& name) {
     saved_.DCBlength = sizeof saved_;
     if (!::GetCommState(handle_, &saved_)) {
-      failure_ = device + " is not a serial port";
+      failure_ = name + " is not a serial port";
       Close();
       return false;
     }
@@ -66,7 +110,8 @@ class SerialBackend : public LineBackend {
         waiting_ = false;
       }
       if (haveSaved_) ::SetCommState(handle_, &saved_);
-      ::CloseHandle(handle_);
+      haveSaved_ = false;
+      if (owned_) ::CloseHandle(handle_);
       handle_ = INVALID_HANDLE_VALUE;
     }
     for (HANDLE* event : {&wait_.hEvent, &io_.hEvent}) {
@@ -140,6 +185,7 @@ class SerialBackend : public LineBackend {
  private:
   Environment& environment_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool owned_ = true;  // opened here; an adopted handle is the BBS's
   DCB saved_{};
   bool haveSaved_ = false;
   bool dtrWanted_ = true;

@@ -32,12 +32,12 @@ class SocketBackend : public LineBackend {
       return false;
     }
     if (request.kind == LineKind::InheritedSocket) {
-      socket_ = static_cast<SOCKET>(request.socket);
+      socket_ = static_cast<SOCKET>(request.handle);
       int type = 0;
       int length = sizeof type;
       if (::getsockopt(socket_, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length) != 0 ||
           type != SOCK_STREAM) {
-        failure_ = "handle " + std::to_string(request.socket) + " is not a stream socket";
+        failure_ = "handle " + std::to_string(request.handle) + " is not a stream socket";
         socket_ = INVALID_SOCKET;
         return false;
       }

@@ -20,6 +20,7 @@ bool Win32Line::Open(const LineOpenRequest& request) {
       backend = MakeStandardHandlesBackend();
       break;
     case LineKind::SerialPort:
+    case LineKind::InheritedSerial:
       backend = MakeSerialBackend(environment_);
       break;
   }

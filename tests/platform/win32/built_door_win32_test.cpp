@@ -1,7 +1,7 @@
 // The built velmorathane.exe as a Windows BBS runs it, under Wine: connecting
 // back to the BBS (/CONNECT) at a listener the test owns, and with pipes as its
 // standard handles (/FD, each CR sent as CR LF as Synchronet's Standard I/O
-// does). Each time a caller plays, hangs up, and the door ends with the drop
+// does). Each time a caller plays (over /CONNECT a whole day), hangs up, and the door ends with the drop
 // file written back.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ bool DropFileWrittenBack(const testsupport::TempDir& dir) {
   return dir.Read("DOOR.SYS").find("\r\n12-31-95\r\n") != std::string::npos;
 }
 
-TEST(BuiltDoorOnWindows, ConnectsBackToTheBbsAndACallerPlaysAndHangsUp) {
+TEST(BuiltDoorOnWindows, ConnectsBackToTheBbsAndACallerPlaysADayAndHangsUp) {
   ASSERT_TRUE(std::filesystem::exists(DoorProgram())) << DoorProgram();
   win32test::DoorDirectory door("DOOR.SYS", FixtureDoorSys());
   win32test::LoopbackListener bbs;
@@ -39,12 +39,16 @@ TEST(BuiltDoorOnWindows, ConnectsBackToTheBbsAndACallerPlaysAndHangsUp) {
   SOCKET accepted = bbs.Accept(win32test::kSessionWaitMs);
   ASSERT_NE(accepted, INVALID_SOCKET) << "the door did not connect back";
   auto caller = win32test::RemoteCaller::OnSocket(accepted);
-  win32test::PlayOneQuestion(*caller, "\r");
+  ASSERT_NO_FATAL_FAILURE(win32test::PlayADay(*caller, "\r"));
   caller->HangUp();
   ASSERT_TRUE(process.Wait(win32test::kSessionWaitMs)) << "the door did not end after the hang-up";
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(DropFileWrittenBack(door.dir));
   EXPECT_FALSE(std::filesystem::exists(door.dir.path() / "LNTROV.ERR"));
+  // Ten right answers at the first level, saved with the caller's record.
+  const std::string players = door.dir.Read("data/PLAYERS.DAT");
+  ASSERT_GE(players.size(), 37u);
+  EXPECT_NE(players.find("10500"), std::string::npos) << players.substr(0, 80);
 }
 
 TEST(BuiltDoorOnWindows, ServesACallerOnPipesAsStandardHandles) {

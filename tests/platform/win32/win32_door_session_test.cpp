@@ -81,6 +81,30 @@ TEST(Win32DoorSession, ADoor32SysHandleThatIsNoSocketEndsTheStartUpWithOneLineIn
   EXPECT_EQ(door.dir.Read("DOOR32.SYS"), win32test::Door32Sys(4242));
 }
 
+// EleBBS's serial form: comm type 1 and the port's handle. Here the handle is
+// a file's (Wine has no serial port to give), which the door must refuse.
+TEST(Win32DoorSession, ADoor32SysSerialHandleThatIsNoCommDeviceEndsTheStartUpWithOneLineInTheLog) {
+  win32test::DoorDirectory door("DOOR32.SYS", "");
+  HANDLE file = ::CreateFileW((door.dir.path() / "NOT-A-PORT").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  std::string door32 = win32test::Door32Sys(reinterpret_cast<std::intptr_t>(file), "EleBBS 5.1");
+  door32[0] = '1';
+  door.dir.Write("DOOR32.SYS", door32);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(door.dir.path());
+  HeadlessWindowsPlatform windows({"velmorathane", "DOOR.CFG"});
+  const int exitCode = app::RunDoor(windows.platform);
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(exitCode, 1);
+  const std::string log = door.dir.Read("LNTROV.ERR");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(door.dir.Read("DOOR32.SYS"), door32);
+  DWORD written = 0;
+  EXPECT_TRUE(::WriteFile(file, "x", 1, &written, nullptr)) << "the BBS's handle was closed";
+  ::CloseHandle(file);
+}
+
 TEST(Win32DoorSession, ADropFileNamingACOMPortThatDoesNotExistEndsTheStartUpWithOneLineInTheLog) {
   std::string doorSys = "COM9:\r\n19200\r\n";
   for (int line = 3; line <= 52; ++line) doorSys += "\r\n";

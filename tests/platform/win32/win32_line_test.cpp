@@ -53,7 +53,7 @@ std::string Take(Win32Line& line, Win32Waiter& waiter, std::size_t count) {
 
 LineOpenRequest Inherited(SOCKET s, bool telnet = false) {
   LineOpenRequest request = platform::RequestFor(LineKind::InheritedSocket);
-  request.socket = static_cast<std::intptr_t>(s);
+  request.handle = static_cast<std::intptr_t>(s);
   request.telnet = telnet;
   return request;
 }
@@ -213,11 +213,72 @@ TEST_F(Win32PipeLine, ABrokenPipeIsALostCarrierAndWakesTheWaiter) {
   EXPECT_TRUE(line_.CarrierGone());
 }
 
+// The BBS stops reading its end of the pipe: the write that cannot finish is
+// given up after the stall limit and the line counts as gone; nothing more is sent.
+TEST_F(Win32PipeLine, AWriteNobodyReadsEndsAtTheStallLimitAsALostCarrier) {
+  ASSERT_TRUE(line_.Open(platform::RequestFor(LineKind::StandardHandles)));
+  constexpr std::int64_t kLimitMs = 300;
+  line_.SetStallLimitMs(kLimitMs);
+  const std::string screen(1 << 20, '\xdb');  // far more than a pipe holds
+  const ULONGLONG before = ::GetTickCount64();
+  EXPECT_FALSE(line_.Send(screen));
+  const ULONGLONG took = ::GetTickCount64() - before;
+  EXPECT_GE(took, static_cast<ULONGLONG>(kLimitMs - 50));
+  EXPECT_LT(took, static_cast<ULONGLONG>(kWaitMs));
+  EXPECT_TRUE(line_.CarrierGone());
+  const ULONGLONG again = ::GetTickCount64();
+  EXPECT_FALSE(line_.Send("more"));
+  EXPECT_LT(::GetTickCount64() - again, static_cast<ULONGLONG>(kLimitMs));
+}
+
 TEST(Win32SerialLine, APortThatDoesNotExistIsRefusedByName) {
   platform::fake::FakeEnvironment environment;
   Win32Line line(environment);
   EXPECT_FALSE(line.Open(platform::RequestFor(LineKind::SerialPort, 15)));
   EXPECT_NE(line.OpenFailure().find("COM15"), std::string::npos) << line.OpenFailure();
+}
+
+// A handle the BBS names as its serial line but which is no comm device: a
+// file, a pipe, a character device that is not a port, no handle at all. Each
+// is refused by handle and left open and unchanged.
+TEST(Win32SerialLine, AnInheritedHandleThatIsNoCommDeviceIsRefusedUntouched) {
+  char folder[MAX_PATH];
+  char path[MAX_PATH];
+  ASSERT_NE(::GetTempPathA(sizeof folder, folder), 0u);
+  ASSERT_NE(::GetTempFileNameA(folder, "lnt", 0, path), 0u);
+  HANDLE file = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  HANDLE pipeRead = nullptr;
+  HANDLE pipeWrite = nullptr;
+  ASSERT_TRUE(::CreatePipe(&pipeRead, &pipeWrite, nullptr, 0));
+  HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* what;
+    HANDLE handle;
+  };
+  const Case cases[] = {{"a file", file}, {"a pipe", pipeRead}, {"the NUL device", nul}, {"no handle", nullptr}};
+  platform::fake::FakeEnvironment environment;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Win32Line line(environment);
+    LineOpenRequest request = platform::RequestFor(LineKind::InheritedSerial);
+    request.handle = reinterpret_cast<std::intptr_t>(c.handle);
+    EXPECT_FALSE(line.Open(request));
+    EXPECT_EQ(line.OpenFailure(), "handle " + std::to_string(request.handle) + " is not a serial port");
+    EXPECT_FALSE(line.IsOpen());
+  }
+  // Nothing was closed: the file and the pipe still take bytes.
+  DWORD written = 0;
+  EXPECT_TRUE(::WriteFile(file, "x", 1, &written, nullptr));
+  EXPECT_TRUE(::WriteFile(pipeWrite, "y", 1, &written, nullptr));
+  char got = 0;
+  DWORD read = 0;
+  EXPECT_TRUE(::ReadFile(pipeRead, &got, 1, &read, nullptr));
+  EXPECT_EQ(got, 'y');
+  for (HANDLE h : {file, pipeRead, pipeWrite, nul}) ::CloseHandle(h);
 }
 
 }  // namespace
