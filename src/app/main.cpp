@@ -1,7 +1,6 @@
 // Builds the real platform from the process's terminals and handles, runs the
 // door, and puts every terminal back on the way out.
 #include <cstdio>
-#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -77,15 +76,8 @@ int main(int argc, char** argv) {
   posix::PosixShell shell(terminal.get(), mirror.get(), console);
   platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 
-  int exitCode = 1;
   std::string failure;
-  try {
-    exitCode = app::RunDoor(platform);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  } catch (...) {
-    failure = "unexpected failure";
-  }
+  const int exitCode = app::RunDoorCatchingFailure(platform, failure);
 
   line.Close();
   if (terminal != nullptr) terminal->Leave();

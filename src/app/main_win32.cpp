@@ -2,7 +2,6 @@
 // door, and puts the console back on the way out. The door keeps the current
 // directory the BBS started it in; a relative drop-file path is found there.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -44,15 +43,8 @@ int main(int argc, char** argv) {
   win32::Win32Shell shell(terminal.get(), mirror.get(), console, environment);
   platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 
-  int exitCode = 1;
   std::string failure;
-  try {
-    exitCode = app::RunDoor(platform);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  } catch (...) {
-    failure = "unexpected failure";
-  }
+  const int exitCode = app::RunDoorCatchingFailure(platform, failure);
 
   line.Close();
   if (terminal != nullptr) terminal->Leave();

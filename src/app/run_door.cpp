@@ -1,6 +1,8 @@
 // The door as one function call: one whole session on a given platform.
 #include "app/run_door.h"
 
+#include <exception>
+
 #include "doorkit/door.h"
 #include "doorkit/session_over.h"
 #include "doorkit/sysop_log.h"
@@ -17,6 +19,17 @@ int RunDoor(platform::Platform& platform) {
     lintrove::LogSessionEnd(door);
     return over.exitCode;
   }
+}
+
+int RunDoorCatchingFailure(platform::Platform& platform, std::string& failure) {
+  try {
+    return RunDoor(platform);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unexpected failure";
+  }
+  return 1;
 }
 
 }  // namespace app

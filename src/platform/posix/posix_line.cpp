@@ -43,39 +43,21 @@ bool PosixLine::Open(const LineOpenRequest& request) {
     taken_ = 0;
     lost_ = false;
     wakeForLoss_ = false;
-    filters_.clear();
-    if (request.telnet) filters_.push_back(std::make_unique<TelnetFilter>());
-    if (request.utf8) filters_.push_back(std::make_unique<Utf8Filter>());
-    for (std::size_t level = 0; level < filters_.size(); ++level) {
-      std::string opening = filters_[level]->Opening();
-      if (!opening.empty()) WriteRaw(EncodeFrom(level, std::move(opening)));
-    }
+    filters_.Clear();
+    if (request.telnet) filters_.Add(std::make_unique<TelnetFilter>());
+    if (request.utf8) filters_.Add(std::make_unique<Utf8Filter>());
+    WriteRaw(filters_.Opening());
     return true;
   }
   openFailure_ = "no backend for a " + std::string(LineKindName(request.kind));
   return false;
 }
 
-std::string PosixLine::EncodeFrom(std::size_t level, std::string bytes) {
-  // A filter's own bytes pass only through the filters nearer the wire.
-  for (std::size_t i = level; i-- > 0;) {
-    std::string out;
-    filters_[i]->Send(bytes, out);
-    bytes.swap(out);
-  }
-  return bytes;
-}
-
 void PosixLine::Filter(std::string raw, std::string& toDoor) {
   backend_->DecodeInput(raw);
-  for (std::size_t level = 0; level < filters_.size(); ++level) {
-    std::string out;
-    std::string reply;
-    filters_[level]->Receive(raw, out, reply);
-    if (!reply.empty()) WriteRaw(EncodeFrom(level, std::move(reply)));
-    raw.swap(out);
-  }
-  toDoor += raw;
+  std::string replies;
+  filters_.Receive(std::move(raw), toDoor, replies);
+  WriteRaw(replies);
 }
 
 bool PosixLine::WriteRaw(std::string_view bytes) {
@@ -94,7 +76,7 @@ void PosixLine::Close() {
   if (backend_ == nullptr) return;
   backend_->Close();
   backend_.reset();
-  filters_.clear();
+  filters_.Clear();
   received_.clear();
   taken_ = 0;
 }
@@ -146,7 +128,7 @@ int PosixLine::ReadChar() {
 
 bool PosixLine::Send(std::string_view bytes) {
   if (backend_ == nullptr || CarrierGone()) return false;
-  return WriteRaw(EncodeFrom(filters_.size(), backend_->EncodeOutput(bytes)));
+  return WriteRaw(filters_.Send(backend_->EncodeOutput(bytes)));
 }
 
 void PosixLine::MarkLost() {

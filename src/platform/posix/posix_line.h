@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/filter_chain.h"
 #include "platform/line.h"
-#include "platform/stream_filter.h"
 #include "platform/posix/line_backend.h"
 #include "platform/posix/poll_source.h"
 
@@ -54,14 +54,12 @@ class PosixLine : public Line, public PollSource {
   // Raw bytes from the wire through the filters; what is for the door is
   // appended to toDoor, the filters' answers are sent to the peer.
   void Filter(std::string raw, std::string& toDoor);
-  // Door bytes through the filters, from the door outward, down to the wire.
-  std::string EncodeFrom(std::size_t level, std::string bytes);
   bool WriteRaw(std::string_view bytes);
   void MarkLost();
 
   Environment& environment_;
   std::unique_ptr<LineBackend> backend_;
-  std::vector<std::unique_ptr<StreamFilter>> filters_;  // [0] next to the wire
+  FilterChain filters_;
   std::string openFailure_;
   std::string received_;  // read from the line, not yet taken
   std::size_t taken_ = 0;

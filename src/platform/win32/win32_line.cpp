@@ -29,19 +29,17 @@ bool Win32Line::Open(const LineOpenRequest& request) {
     return false;
   }
   backend_ = std::move(backend);
-  filters_.clear();
-  if (request.telnet) filters_.push_back(std::make_unique<TelnetFilter>());
-  if (request.kind == LineKind::StandardHandles) filters_.push_back(std::make_unique<CrLfFilter>());
-  if (request.utf8) filters_.push_back(std::make_unique<Utf8Filter>());
+  filters_.Clear();
+  if (request.telnet) filters_.Add(std::make_unique<TelnetFilter>());
+  if (request.kind == LineKind::StandardHandles) filters_.Add(std::make_unique<CrLfFilter>());
+  if (request.utf8) filters_.Add(std::make_unique<Utf8Filter>());
   received_.clear();
   taken_ = 0;
   lost_ = false;
   lossReported_ = false;
   failure_.clear();
-  for (auto& filter : filters_) {
-    std::string opening = filter->Opening();
-    if (!opening.empty() && !SendRaw(opening)) lost_ = true;
-  }
+  std::string opening = filters_.Opening();
+  if (!opening.empty() && !SendRaw(opening)) lost_ = true;
   return true;
 }
 
@@ -49,7 +47,7 @@ void Win32Line::Close() {
   if (backend_ == nullptr) return;
   backend_->Close();
   backend_.reset();
-  filters_.clear();
+  filters_.Clear();
   received_.clear();
   taken_ = 0;
 }
@@ -68,14 +66,8 @@ void Win32Line::Fill() {
   if (!backend_->Receive(bytes)) lost_ = true;
   if (bytes.empty()) return;
   std::string answers;
-  for (auto& filter : filters_) {
-    std::string passed;
-    filter->Receive(bytes, passed, answers);
-    bytes = std::move(passed);
-  }
-  // What a filter owes the peer (a telnet answer) goes out as it is: telnet is next to the wire.
+  filters_.Receive(std::move(bytes), received_, answers);
   if (!answers.empty() && !SendRaw(answers)) lost_ = true;
-  received_ += bytes;
 }
 
 void Win32Line::PurgeInput() {
@@ -106,13 +98,7 @@ bool Win32Line::SendRaw(std::string_view bytes) {
 
 bool Win32Line::Send(std::string_view bytes) {
   if (backend_ == nullptr || CarrierGone()) return false;
-  std::string encoded(bytes);
-  for (auto it = filters_.rbegin(); it != filters_.rend(); ++it) {
-    std::string out;
-    (*it)->Send(encoded, out);
-    encoded = std::move(out);
-  }
-  return SendRaw(encoded);
+  return SendRaw(filters_.Send(bytes));
 }
 
 bool Win32Line::CarrierGone() {

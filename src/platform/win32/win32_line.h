@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/filter_chain.h"
 #include "platform/line.h"
-#include "platform/stream_filter.h"
 #include "platform/win32/line_backend.h"
 #include "platform/win32/wait_source.h"
 
@@ -53,8 +53,7 @@ class Win32Line : public Line, public WaitSource {
 
   Environment& environment_;
   std::unique_ptr<LineBackend> backend_;
-  // Applied in order to what arrives, in reverse order to what leaves.
-  std::vector<std::unique_ptr<StreamFilter>> filters_;
+  FilterChain filters_;
   std::string received_;  // filtered, not yet taken
   std::size_t taken_ = 0;
   bool lost_ = false;
