@@ -120,4 +120,23 @@ std::string FitText(std::string_view text, std::size_t width) {
   return out;
 }
 
+namespace {
+bool IsNameByte(unsigned char byte) { return byte >= 32 && byte != 127; }
+}  // namespace
+
+std::string CleanName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (!IsNameByte(static_cast<unsigned char>(c))) c = '?';
+  }
+  return out;
+}
+
+bool IsCleanName(std::string_view name) {
+  for (char c : name) {
+    if (!IsNameByte(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 }  // namespace lintrove

@@ -42,4 +42,11 @@ std::string PlainNumber(std::int64_t value);
 // Pads with blanks or cuts to exactly width characters.
 std::string FitText(std::string_view text, std::size_t width);
 
+// A name as callers may see it: every byte that a terminal takes as a control
+// (below 32, and 127) becomes '?', so a name from a drop file, a data file or
+// another board is always shown as text and never acts as a command. Printable
+// ASCII and the CP437 glyphs 128-255 stay as they are.
+std::string CleanName(std::string_view name);
+bool IsCleanName(std::string_view name);
+
 }  // namespace lintrove
