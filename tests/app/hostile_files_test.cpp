@@ -13,6 +13,10 @@
 
 #include "doorkit/door.h"
 #include "doorkit/dropfile/drop_files.h"
+#include "game/game.h"
+#include "game/king.h"
+#include "game/player_file.h"
+#include "game/player_record.h"
 #include "platform/fake/fake_platform.h"
 #include "support/built_door.h"
 #include "support/door_fixture.h"
@@ -118,6 +122,28 @@ TEST_F(HostileFilesTest, AGigabyteDropFileIsReadOnlyAsFarAsItsLines) {
   const long before = PeakMemory();
   lintrove::ReadDropFileUntrapped(door, lintrove::DropFileKind::DoorSys);
   EXPECT_EQ(door.session.userFullName, "Aldous Brenner");
+  EXPECT_LT(PeakMemory() - before, 64L << 20);
+}
+
+// A PLAYERS.DAT that a fault made 1 GB long: the caller's lookup goes through
+// every record and the King is found, a chunk at a time.
+TEST_F(HostileFilesTest, AGigabytePlayerFileIsReadAChunkAtATime) {
+  const std::string path = dir_.File("data/PLAYERS.DAT");
+  dir_.Write("data/PLAYERS.DAT", velmorathane::FormatPlayerRecord({"Ann", "700", "100", "Peasant", "N", "12-01-2026"}) +
+                                     velmorathane::FormatPlayerRecord({"Rex", "40000", "9000", "Knight", "Y", "12-01-2026"}));
+  std::filesystem::resize_file(path, 1LL << 30);
+  platform::fake::FakePlatform fake;
+  lintrove::Door door(fake.platform());
+  door.session.userFullName = "Nobody Known";
+  velmorathane::Game game{door, {}};
+  game.state.playersFilePath = path;
+  const long before = PeakMemory();
+  velmorathane::FindOrCreatePlayer(game);
+  velmorathane::FindKing(game);
+  EXPECT_TRUE(game.state.isNewPlayer);
+  EXPECT_EQ(game.state.playerRecordNumber, (1ULL << 30) / velmorathane::kPlayerRecordLength + 1);
+  EXPECT_TRUE(game.state.kingExists);
+  EXPECT_EQ(game.state.kingRecordNumber, 2U);
   EXPECT_LT(PeakMemory() - before, 64L << 20);
 }
 
