@@ -4,6 +4,7 @@
 // never holds more of a drop file than its format can use.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -101,6 +102,35 @@ TEST_F(HostileFilesTest, TheSysopsLogNamesTheFifoAndWhatIsWrongWithIt) {
   const std::string log = dir_.Read("VELMORATHANE.LOG");
   EXPECT_NE(log.find("not a regular file (a FIFO)"), std::string::npos) << log;
   EXPECT_NE(log.find("DOOR.SYS"), std::string::npos) << log;
+}
+
+// A BBS ends a door with SIGHUP or SIGTERM, at whatever point it has reached:
+// here as it starts (before its handlers are in place the signal's default
+// action ends it) and while it waits for a terminal that never answers the
+// ANSI query, where it ends by itself.
+TEST_F(HostileFilesTest, SighupOrSigtermEndTheDoorDuringTheStartUp) {
+  const struct {
+    const char* name;
+    int signal;
+    int afterMs;
+  } cases[] = {
+      {"SIGTERM as it starts", SIGTERM, 0},
+      {"SIGHUP as it starts", SIGHUP, 0},
+      {"SIGTERM during the ANSI query", SIGTERM, 500},
+      {"SIGHUP during the ANSI query", SIGHUP, 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal caller;  // silent: it never answers the cursor-position request
+    PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string(), {&caller, dir_.File("stderr.txt"), {}});
+    if (c.afterMs > 0) caller.Drain(c.afterMs);
+    door.Signal(c.signal);
+    const int status = door.WaitForExit(kWaitMs);
+    EXPECT_NE(status, -1) << "the door did not end";
+    if (c.afterMs > 0) {
+      EXPECT_LT(status, 128) << "the door was killed by the signal instead of ending";
+    }
+  }
 }
 
 // The largest amount of memory the process has held, in bytes.
