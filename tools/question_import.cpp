@@ -449,7 +449,13 @@ int ImportQuestions(const ImportOptions& options, std::ostream& out, std::ostrea
     throw std::runtime_error(options.dest + ": the file exists (use --force to replace it)");
   }
   PackReading reading;
-  for (const std::string& file : options.files) ReadPack(options.format, file, ReadBounded(file), reading);
+  for (const std::string& file : options.files) {
+    ReadPack(options.format, file, ReadBounded(file), reading);
+    if (reading.questions.size() + reading.problems.size() > kMaxPackEntries) {
+      throw std::runtime_error(file + ": more than " + std::to_string(kMaxPackEntries) +
+                               " questions and faults read; import fewer packs at a time");
+    }
+  }
   std::vector<PackQuestion> accepted = AcceptQuestions(reading.questions, reading.problems);
   std::size_t listed = 0;
   for (const PackProblem& p : reading.problems) {

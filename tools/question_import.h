@@ -28,6 +28,8 @@ enum class PackFormat { Text, Csv, Lines, HashQ };
 
 inline constexpr std::size_t kMaxPackFileBytes = 8 * 1024 * 1024;
 inline constexpr std::size_t kMaxPackLineBytes = 1024;
+// Questions and faults kept in memory over all the files of one import.
+inline constexpr std::size_t kMaxPackEntries = 200000;
 
 // "text", "csv", "lines", "hashq"; nothing for another name.
 std::optional<PackFormat> PackFormatNamed(std::string_view name);

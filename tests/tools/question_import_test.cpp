@@ -327,6 +327,9 @@ TEST(AdminQuestionsImport, BadArgumentsAndHostileFilesAreRefusedClearly) {
   std::filesystem::create_directories(dir.File("folder"));
   const std::string big = dir.File("big.csv");
   std::filesystem::resize_file(dir.Write("big.csv", ""), kMaxPackFileBytes + 1);
+  std::string rows;
+  for (std::size_t i = 0; i <= kMaxPackEntries / 2; ++i) rows += "q,a\n";
+  const std::string many = dir.Write("many.csv", rows);
   const Case cases[] = {
       {"unknown format", {"questions", "import", "xml", pack, dest}, 2, "unknown format \"xml\""},
       {"no destination", {"questions", "import", "csv", pack}, 2, "at least one FILE and DEST"},
@@ -336,6 +339,7 @@ TEST(AdminQuestionsImport, BadArgumentsAndHostileFilesAreRefusedClearly) {
       {"a folder", {"questions", "import", "csv", dir.File("folder"), dest}, 1, "not a regular file"},
       {"a device", {"questions", "import", "csv", "/dev/zero", dest}, 1, "not a regular file"},
       {"too big", {"questions", "import", "csv", big, dest}, 1, "larger than 8 MiB"},
+      {"too many in all", {"questions", "import", "csv", many, many, dest}, 1, "more than 200000 questions"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
