@@ -198,6 +198,23 @@ TEST_F(HostileNameTest, ANameIsShownAsTextByEveryReaderTheBulletinsAndTheLists) 
   EXPECT_EQ(ForeignControl(viewer), "");
 }
 
+// A name of a megabyte: the sysop's log quotes a cut piece of it, so one call
+// neither floods nor rotates the log, and the drop file gets back a line of
+// the length a BBS reads.
+TEST_F(HostileNameTest, AHugeNameIsCutInTheLogAndInTheDropFileWrittenBack) {
+  WriteQuestions();
+  const std::string huge(1 << 20, 'M');
+  WriteDropFiles("DOOR.SYS", huge);
+  EXPECT_EQ(PlayADay("DOOR.SYS", false), 0);
+  const std::string log = dir_.Read("VELMORATHANE.LOG");
+  EXPECT_LT(log.size(), 2048U) << log.substr(0, 600);
+  EXPECT_NE(log.find("caller=\"" + std::string(160, 'M') + "\"(cut, 1048576 bytes)"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "VELMORATHANE.LOG.1"));
+  const std::string written = dir_.Read("DOOR.SYS");
+  EXPECT_NE(written.find("\r\n" + std::string(255, 'M') + "\r\n"), std::string::npos);
+  EXPECT_LT(written.size(), 2048U);
+}
+
 // An ordinary name goes in and comes out byte for byte.
 TEST_F(HostileNameTest, AnOrdinaryNameIsStoredAndShownUnchanged) {
   WriteQuestions();
