@@ -261,13 +261,15 @@ class Doctor {
 
   void ShowCaller(const std::string& commandLine) {
     lintrove::DoorSession& s = door_.session;
-    const std::string alias = lintrove::Trim(s.userAlias);
+    // Names are shown as the game shows them: a control byte never reaches the terminal.
+    const std::string alias = lintrove::CleanName(lintrove::Trim(s.userAlias));
+    const std::string name = lintrove::CleanName(s.userFullName);
     if (door_.options.alias && !alias.empty()) {
-      Show("caller", alias + " (alias, /ALIAS; real name " + s.userFullName + ")");
+      Show("caller", alias + " (alias, /ALIAS; real name " + name + ")");
     } else if (door_.options.alias) {
-      Show("caller", s.userFullName + " (real name: /ALIAS, but the drop file has no alias)");
+      Show("caller", name + " (real name: /ALIAS, but the drop file has no alias)");
     } else {
-      Show("caller", s.userFullName + " (real name)");
+      Show("caller", name + " (real name)");
     }
     Show("minutes left", std::to_string(s.minutesLeftAtStart));
     Show("ANSI", std::string("the drop file says ") + (lintrove::IsOn(s.ansiMode) ? "yes" : "no") +

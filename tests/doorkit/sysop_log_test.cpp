@@ -63,6 +63,34 @@ TEST(SysopLog, OutsideTextsStayOnTheirLine) {
       << line;
 }
 
+// A name or a path of any length is cut and marked, so one entry stays a line
+// a sysop can read and one call cannot push the history out of the log.
+TEST(SysopLog, LongOutsideTextsAreCutAndMarked) {
+  const struct {
+    std::size_t length;
+    std::string quoted;
+  } cases[] = {
+      {160, "caller=\"" + std::string(160, 'A') + "\" drop="},
+      {161, "caller=\"" + std::string(160, 'A') + "\"(cut, 161 bytes) drop="},
+      {1 << 20, "caller=\"" + std::string(160, 'A') + "\"(cut, 1048576 bytes) drop="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    LoggedDoor f;
+    f.session.userFullName = std::string(c.length, 'A');
+    f.session.playerName = f.session.userFullName;
+    f.session.dropFilePath = "/bbs/" + std::string(c.length, 'p');
+    const std::string start = lintrove::SysopLogStartLine(f.door, kWhen);
+    EXPECT_NE(start.find(c.quoted), std::string::npos) << start.substr(0, 400);
+    EXPECT_LT(start.size(), 1024U);
+    EXPECT_LT(lintrove::SysopLogEndLine(f.door, kWhen).size(), 1024U);
+    EXPECT_LT(lintrove::SysopLogErrorLine(f.door, kWhen, 53, f.session.dropFilePath, "cannot open",
+                                          "no file " + f.session.dropFilePath)
+                  .size(),
+              1024U);
+  }
+}
+
 TEST(SysopLog, EachWayOutRecordsItsEnding) {
   const struct {
     const char* name;
