@@ -51,7 +51,7 @@ std::string KindName(DropFileKind kind) {
 
 std::optional<std::string> ReadSilently(const std::string& path) {
   try {
-    return platform::ReadFile(platform::ResolveFileName(path));
+    return dropfile::ReadDropFileBytes(path);
   } catch (...) {
     return std::nullopt;
   }

@@ -101,6 +101,10 @@ std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when,
   return line + " reason=" + Quoted(reason);
 }
 
+std::string SysopLogLimitLine(const Door& door, const platform::LocalTime& when, const std::string& what) {
+  return Head(door, when, "LIMIT") + " what=" + Quoted(what);
+}
+
 void AppendSysopLog(const std::string& path, std::string_view line, std::int64_t limit) {
   if (platform::FileExists(path) && platform::FileSize(path) >= limit) platform::RenameFile(path, path + ".1");
   platform::AppendFile(path, std::string(line) + "\r\n");
@@ -124,6 +128,17 @@ void LogSessionStart(Door& door) {
 
 void LogSessionEnd(Door& door) {
   Log(door, [&](const platform::LocalTime& now) { return SysopLogEndLine(door, now); });
+}
+
+void LogLimit(Door& door, const std::string& what) {
+  Log(door, [&](const platform::LocalTime& now) { return SysopLogLimitLine(door, now, what); });
+}
+
+void LogLineNotices(Door& door) {
+  for (std::string notice = door.platform.line.TakeNotice(); !notice.empty();
+       notice = door.platform.line.TakeNotice()) {
+    LogLimit(door, notice);
+  }
 }
 
 void LogError(Door& door, std::int16_t errorNumber) {

@@ -147,6 +147,21 @@ TEST(SysopLog, AnErrorIsLoggedWithTheFileTheOperationAndTheReason) {
   EXPECT_EQ(cwd.dir().Read("LNTROV.ERR").rfind("Lintrove: ERROR #  53  in Line 0  ON ", 0), 0U);
 }
 
+// A limit the caller's line ran into (the telnet filter's bound on a
+// negotiation) reaches the log from the input loop, once, quoted like any
+// outside text.
+TEST(SysopLog, ALimitTheLineRanIntoIsLoggedOnceFromTheInputLoop) {
+  endingtest::InTempDirectory cwd;
+  LoggedDoor f;
+  f.fake.line.AddNotice("telnet: the caller's program kept renegotiating ECHO");
+  f.fake.script.Caller("x").Caller("y");
+  lintrove::InputField(f.door, 1, 0, 7, 0, 1, "", 7, 0, 0, 0, 1);
+  lintrove::InputField(f.door, 1, 0, 7, 0, 1, "", 7, 0, 0, 0, 1);
+  EXPECT_EQ(cwd.dir().Read(lintrove::kSysopLogName),
+            "2026-12-23 10:15:00 node 3 LIMIT caller=\"Aldous Brenner\" "
+            "what=\"telnet: the caller's program kept renegotiating ECHO\"\r\n");
+}
+
 TEST(SysopLog, PastItsLimitTheLogMovesToDotOne) {
   endingtest::InTempDirectory cwd;
   const std::string path = cwd.dir().File("VELMORATHANE.LOG");
