@@ -88,8 +88,9 @@ std::string SysopLogStartLine(const Door& door, const platform::LocalTime& when)
 
 std::string SysopLogEndLine(const Door& door, const platform::LocalTime& when) {
   const DoorSession& s = door.session;
-  return Head(door, when, "END") + " ended=" + Quoted(SessionEndingName(door.run.ending)) +
-         " minutes-left=" + std::to_string(s.minutesLeft) + DropFileText(s);
+  std::string line = Head(door, when, "END") + " ended=" + Quoted(SessionEndingName(door.run.ending));
+  if (!door.run.endingCause.empty()) line += " cause=" + Quoted(door.run.endingCause);
+  return line + " minutes-left=" + std::to_string(s.minutesLeft) + DropFileText(s);
 }
 
 std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when, std::int16_t errorNumber,

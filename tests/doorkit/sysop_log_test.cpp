@@ -46,6 +46,10 @@ TEST(SysopLog, StartEndAndErrorLinesSayWhatTheSysopNeeds) {
   EXPECT_EQ(lintrove::SysopLogEndLine(f.door, kWhen),
             "2026-12-24 09:05:07 node 3 END caller=\"Aldous Brenner\" ended=\"carrier lost\" minutes-left=42 "
             "drop=\"/bbs/node3/DOOR.SYS\" kind=DOOR.SYS");
+  f.door.run.endingCause = "no carrier on serial port 1";
+  EXPECT_EQ(lintrove::SysopLogEndLine(f.door, kWhen),
+            "2026-12-24 09:05:07 node 3 END caller=\"Aldous Brenner\" ended=\"carrier lost\" "
+            "cause=\"no carrier on serial port 1\" minutes-left=42 drop=\"/bbs/node3/DOOR.SYS\" kind=DOOR.SYS");
   EXPECT_EQ(lintrove::SysopLogErrorLine(f.door, kWhen, 70, "data/PLAYERS.DAT", "cannot open", "Permission denied"),
             "2026-12-24 09:05:07 node 3 ERROR caller=\"Aldous Brenner\" error=70 file=\"data/PLAYERS.DAT\" "
             "operation=\"cannot open\" reason=\"Permission denied\"");

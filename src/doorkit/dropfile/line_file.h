@@ -68,6 +68,8 @@ bool ApplyPortRule(DoorSession& session);
 void ApplyLogonTimeRule(DoorSession& session);
 // logonTimeText = the clock's HH:MM, logonMinute from it.
 void LogonTimeFromNow(Door& door);
+// The previous call's date where the drop file gives none.
+inline constexpr char kSuppliedLastCallDate[] = "01-01-80";
 // The clock's date as MM-DD-YY.
 std::string TodayShortDate(Door& door);
 
