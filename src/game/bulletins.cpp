@@ -26,7 +26,7 @@ std::string Ranked(const GameState& s, int k) {
 // The King's columns at full field width, lined up with the players' lines.
 std::string KingColumns(const GameState& s) {
   using lintrove::FitText;
-  return FitText(s.kingName, kPlayerNameWidth) + "  " + "King     " + "   " +
+  return FitText(lintrove::CleanName(s.kingName), kPlayerNameWidth) + "  " + "King     " + "   " +
          FitText(s.kingGoldText, kPlayerGoldWidth) + "   " + FitText(s.kingExperienceText, kPlayerExperienceWidth) +
          "   " + FitText(s.kingLastPlayed, kPlayerDateWidth);
 }
