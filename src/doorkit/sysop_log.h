@@ -6,6 +6,7 @@
 // from the caller's password is ever written here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -18,6 +19,8 @@ namespace lintrove {
 
 inline constexpr const char* kSysopLogName = "VELMORATHANE.LOG";
 inline constexpr std::int64_t kSysopLogLimit = 256 * 1024;
+// The most of one outside text (a name, a path, a reason) a line quotes.
+inline constexpr std::size_t kLongestLoggedText = 160;
 
 // "normal", "carrier lost", "time up", "inactivity", "sysop", "error".
 std::string_view SessionEndingName(SessionEnding ending);
@@ -29,7 +32,8 @@ std::string CallerLineText(const Door& door);
 
 // The lines, without their line end. Texts from outside (the caller's name, a
 // path) are quoted, with control characters and quotes replaced, so that one
-// entry is always one line.
+// entry is always one line, and cut at kLongestLoggedText, marked
+// `"..."(cut, N bytes)`.
 std::string SysopLogStartLine(const Door& door, const platform::LocalTime& when);
 std::string SysopLogEndLine(const Door& door, const platform::LocalTime& when);
 // errorNumber 0: a refusal with no number in the error table.

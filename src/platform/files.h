@@ -70,6 +70,11 @@ std::string ReadFileRange(const std::string& path, std::int64_t offset, std::siz
 // (RemoveStaleTemporaries) are removed first.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
+// ReplaceFile for a file that holds secrets: on POSIX the file (and so the
+// temporary that replaces it) is readable and writable by its owner only before
+// any byte is written; on Windows the folder's permissions apply.
+void ReplacePrivateFile(const std::string& path, std::string_view bytes);
+
 // A temporary file for path is named ".<file name>.lintrove-tmp-XXXXXX" beside
 // it. Removes every such file of path's directory (and the unnamed
 // ".lintrove-XXXXXX" of earlier versions) that has not changed for

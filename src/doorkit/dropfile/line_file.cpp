@@ -127,7 +127,7 @@ std::string StoredNumber(const DoorSession& session, std::size_t n) {
 std::string YesNo(std::int16_t flag) { return IsOn(flag) ? "Y" : "N"; }
 
 LineWriter& LineWriter::Add(std::string_view text) {
-  bytes_.append(text);
+  bytes_.append(text.substr(0, kLongestWrittenLine));
   bytes_.append("\r\n");
   ++count_;
   return *this;

@@ -68,6 +68,8 @@ bool ApplyPortRule(DoorSession& session);
 void ApplyLogonTimeRule(DoorSession& session);
 // logonTimeText = the clock's HH:MM, logonMinute from it.
 void LogonTimeFromNow(Door& door);
+// The previous call's date where the drop file gives none.
+inline constexpr char kSuppliedLastCallDate[] = "01-01-80";
 // The clock's date as MM-DD-YY.
 std::string TodayShortDate(Door& door);
 
@@ -82,7 +84,13 @@ std::string StoredNumber(const DoorSession& session, std::size_t n);
 // "Y" for -1, "N" for anything else.
 std::string YesNo(std::int16_t flag);
 
-// Lines rendered as a DOS text file: every line ended by CR LF, nothing after.
+// The longest line a line writer puts into a drop file: what a BBS's reader
+// takes as one line (a Pascal string). A longer text (a name of a megabyte, say)
+// is cut there; the record formats cut at their fields' widths.
+inline constexpr std::size_t kLongestWrittenLine = 255;
+
+// Lines rendered as a DOS text file: every line ended by CR LF, nothing after;
+// each line at most kLongestWrittenLine characters.
 class LineWriter {
  public:
   LineWriter& Add(std::string_view text);

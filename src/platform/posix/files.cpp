@@ -336,6 +336,18 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   }
 }
 
+void ReplacePrivateFile(const std::string& path, std::string_view bytes) {
+  const std::string resolved = ResolveFileName(path);
+  // The temporary takes the mode of the file it replaces, so the file is made
+  // owner-only first (created empty when absent).
+  int fd = OpenOrThrow(resolved, O_WRONLY | O_CREAT, "cannot open", 0600);
+  const int changed = ::fchmod(fd, 0600);
+  const int error = errno;
+  ::close(fd);
+  if (changed != 0) throw FileError(error, "cannot protect", resolved);
+  ReplaceFile(resolved, bytes);
+}
+
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   std::string resolved = ResolveFileName(path);
   int fd = OpenOrThrow(resolved, O_RDWR, "cannot open");
