@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
+#include "regular_file.h"
 #include "roster.h"
 
 namespace admin {
@@ -117,7 +118,7 @@ void NeedArgs(const Command& c, std::size_t n) {
 }
 
 // A file error reaches the user as "PATH: OPERATION: REASON", once.
-std::string ReadOrFail(const std::string& path) { return platform::ReadFile(path); }
+std::string ReadOrFail(const std::string& path) { return ReadRegularFile(path); }
 
 ParsedBank LoadBank(const std::string& path) {
   std::string bytes = ReadOrFail(path);
@@ -218,6 +219,7 @@ int PlayersRemove(const Command& c, std::ostream& out, std::ostream&) {
 int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
   std::string path = platform::ResolveFileName(ExistingDataDirectory(c.args[0]) + "PLAYERS.DAT");
+  RequireRegularFile(path, "cannot remove");
   std::error_code ec;
   if (!std::filesystem::remove(path, ec) && ec) throw platform::FileError(ec.value(), "cannot remove", path);
   out << "the scores are reset; the King's list stays\n";
@@ -240,7 +242,8 @@ int Doctor(const Command& c, std::ostream& out, std::ostream&) {
 std::vector<std::string> DefaultQuestionFiles(const std::string& programPath) {
   if (programPath.empty()) return {};
   const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
-  return {(folder / "VQQUEST1.DAT").string(), (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
+  return {(folder / "VQQUEST1.DAT").string(), (folder / "data" / "VQQUEST1.DAT").string(),
+          (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
           (folder / "../data/VQQUEST1.DAT").lexically_normal().string()};
 }
 
