@@ -24,6 +24,7 @@
 #include "game/player_record.h"
 #include "game/question_record.h"
 #include "installation.h"
+#include "league_commands.h"
 #include "platform/files.h"
 
 namespace admin {
@@ -314,6 +315,11 @@ class Doctor {
     if (!writable) Stop("the data folder is not writable (" + why + ")", "let the user the BBS runs doors as write to " + data);
     ShowBulletin("ANSI bulletin", settings.ansiBulletinPath, 3);
     ShowBulletin("text bulletin", settings.asciiBulletinPath, 4);
+    // The league is the exchange's, not the door's: its problems are notes.
+    for (const LeagueFinding& f : CheckLeague(".")) {
+      if (!f.label.empty()) Show(f.label, f.value);
+      if (!f.problem.empty()) Warn(f.problem, f.fix);
+    }
   }
 
   void CheckRecords(const std::string& data, const std::string& name, std::size_t length, bool required) {

@@ -79,7 +79,7 @@ std::string DataDirectoryOf(const std::string& dir) {
   std::string resolved = platform::ResolveFileName(setup.string());
   RequireRegularFile(resolved);
   if (platform::FileExists(resolved)) {
-    velmorathane::GameSettings settings = velmorathane::ParseSettings(ReadRegularFile(resolved));
+    velmorathane::GameSettings settings = velmorathane::ParseSettings(platform::ReadFile(resolved));
     std::string dataPath = lintrove::Trim(settings.dataPath);
     if (dataPath.empty()) return base + "/";
     if (dataPath.front() != '/') dataPath = base + "/" + dataPath;
@@ -100,7 +100,7 @@ void InitInstallation(const InitOptions& options) {
   // The question file is read and checked before anything is written, so
   // that a refusal leaves nothing behind.
   if (options.questionFile.empty()) throw std::runtime_error("no question file to install (use --questions FILE)");
-  const std::string bytes = ReadRegularFile(options.questionFile);
+  const std::string bytes = platform::ReadFile(options.questionFile);
   ParsedBank bank = LooksBuilt(bytes) ? ParseBuiltFile(bytes) : ParseBankSource(bytes);
   CheckBank(bank.questions, bank.problems);
   if (!bank.problems.empty()) throw std::runtime_error(Describe(options.questionFile, bank.problems.front()));

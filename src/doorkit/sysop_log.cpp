@@ -88,8 +88,9 @@ std::string SysopLogStartLine(const Door& door, const platform::LocalTime& when)
 
 std::string SysopLogEndLine(const Door& door, const platform::LocalTime& when) {
   const DoorSession& s = door.session;
-  return Head(door, when, "END") + " ended=" + Quoted(SessionEndingName(door.run.ending)) +
-         " minutes-left=" + std::to_string(s.minutesLeft) + DropFileText(s);
+  std::string line = Head(door, when, "END") + " ended=" + Quoted(SessionEndingName(door.run.ending));
+  if (!door.run.endingCause.empty()) line += " cause=" + Quoted(door.run.endingCause);
+  return line + " minutes-left=" + std::to_string(s.minutesLeft) + DropFileText(s);
 }
 
 std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when, std::int16_t errorNumber,
@@ -99,6 +100,10 @@ std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when,
   if (!file.empty()) line += " file=" + Quoted(file);
   if (!operation.empty()) line += " operation=" + Quoted(operation);
   return line + " reason=" + Quoted(reason);
+}
+
+std::string SysopLogLimitLine(const Door& door, const platform::LocalTime& when, const std::string& what) {
+  return Head(door, when, "LIMIT") + " what=" + Quoted(what);
 }
 
 void AppendSysopLog(const std::string& path, std::string_view line, std::int64_t limit) {
@@ -124,6 +129,17 @@ void LogSessionStart(Door& door) {
 
 void LogSessionEnd(Door& door) {
   Log(door, [&](const platform::LocalTime& now) { return SysopLogEndLine(door, now); });
+}
+
+void LogLimit(Door& door, const std::string& what) {
+  Log(door, [&](const platform::LocalTime& now) { return SysopLogLimitLine(door, now, what); });
+}
+
+void LogLineNotices(Door& door) {
+  for (std::string notice = door.platform.line.TakeNotice(); !notice.empty();
+       notice = door.platform.line.TakeNotice()) {
+    LogLimit(door, notice);
+  }
 }
 
 void LogError(Door& door, std::int16_t errorNumber) {

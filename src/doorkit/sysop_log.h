@@ -40,6 +40,10 @@ std::string SysopLogEndLine(const Door& door, const platform::LocalTime& when);
 std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when, std::int16_t errorNumber,
                               const std::string& file, const std::string& operation, const std::string& reason);
 
+// A limit the caller's input ran into (a telnet negotiation that would not
+// end, typing far ahead of the door), said once when it is first hit.
+std::string SysopLogLimitLine(const Door& door, const platform::LocalTime& when, const std::string& what);
+
 // Appends one line (CR LF added) to the log at path; when the log has reached
 // limit bytes it is first renamed to path + ".1".
 void AppendSysopLog(const std::string& path, std::string_view line, std::int64_t limit = kSysopLogLimit);
@@ -48,6 +52,9 @@ void AppendSysopLog(const std::string& path, std::string_view line, std::int64_t
 // since the run must go on or end as it would without it.
 void LogSessionStart(Door& door);
 void LogSessionEnd(Door& door);
+void LogLimit(Door& door, const std::string& what);
+// Logs every notice the caller's line has waiting (Line::TakeNotice).
+void LogLineNotices(Door& door);
 // The error line for the fault noted in door.run (or, when none was noted,
 // the error table's text for the number); the note is cleared.
 void LogError(Door& door, std::int16_t errorNumber);

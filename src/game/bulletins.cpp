@@ -8,6 +8,7 @@
 #include "game/high_scores.h"
 #include "game/king.h"
 #include "game/player_record.h"
+#include "game/web_scores.h"
 #include "platform/files.h"
 
 namespace velmorathane {
@@ -102,6 +103,7 @@ void WriteAsciiBulletin(Game& game) {
   if (!s.haveScores) return;
   WriteAndCopy(game, "HIGH15.ASC", AsciiBulletinText(s), s.settings.asciiBulletinPath,
                "Creating and copying ASCII bulletin...");
+  WriteWebScores(game);
 }
 
 void CopyBulletin(const std::string& source, const std::string& destination) {

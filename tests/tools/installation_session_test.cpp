@@ -78,7 +78,7 @@ TEST(Installation, AFifoForADataFileIsRefusedAtOnce) {
     EXPECT_EQ(RunAdmin({command, "list", dir.path().string()}, out, err, kBuiltAdmin), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "velmorathane-admin: " + dir.path().string() + "/" + file +
-                             ": cannot read: not a regular file (a FIFO)\n");
+                             ": cannot read: not a regular file\n");
   }
 }
 
