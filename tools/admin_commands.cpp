@@ -12,6 +12,7 @@
 #include "game/player_record.h"
 #include "doctor.h"
 #include "installation.h"
+#include "league_commands.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
@@ -32,6 +33,7 @@ const std::map<std::string, std::string> kHelp = {
          "  scores reset DIR                        remove every player (the King's list stays)\n"
          "  kings list DIR                          show the King's list\n"
          "  doctor [DOOR.CFG] [door options]        check a set-up as the door would read it\n"
+         "  league new|add|join|exchange|standings|season ...  a league between boards\n"
          "\n"
          "DIR is an installation (holding SETUP.DAT) or a data directory.\n"
          "Every command takes --help.\n"},
@@ -259,6 +261,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       (args.empty() ? err : out) << kHelp.at("");
       return args.empty() ? 2 : 0;
     }
+    if (args[0] == "league") return RunLeagueCommand(args, out, err);
     std::size_t words = args[0] == "init" || args[0] == "doctor" ? 1 : 2;
     Command c = ParseCommand(args, words);
     c.programPath = programPath;

@@ -25,6 +25,7 @@ struct SerialState {
   // The caller's line (fossil 1) this session, as the line choice found it.
   platform::LineOpenRequest callerLine = platform::RequestFor(platform::LineKind::StandardHandles);
   std::string lineHow;  // how the line choice found the caller's line, for the sysop's log
+  bool serialLine = false;  // the caller's line is a serial device (opened by port or inherited)
 };
 
 // The sysop console's own state.
@@ -59,6 +60,7 @@ struct RunRecord {
   std::string installationReason;  // how it was found
   bool started = false;            // the game is under way: start-up is over
   bool callerTold = false;         // the caller has had the failed-start line
+  std::string endingCause;         // why the session ended as it did, when the door can tell
   // The fault about to be reported, for the sysop's log: the file, what was
   // being done and the system's reason (empty when not known).
   std::string errorFile;

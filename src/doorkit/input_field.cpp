@@ -12,6 +12,7 @@
 #include "doorkit/serial_port.h"
 #include "doorkit/session_end.h"
 #include "doorkit/sysop_console.h"
+#include "doorkit/sysop_log.h"
 
 namespace lintrove {
 namespace {
@@ -197,6 +198,7 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
     // A BBS that ends the door (SIGHUP, SIGTERM) has dropped the caller too.
     if (p.waiter.TerminationRequested()) HandleCarrierLoss(door);
     if (!IsOn(s.localMode, On::NonZero) && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+    LogLineNotices(door);
 
     // One key per pass: the sysop's key first; a character from the caller
     // waits in the line's buffer until a pass without a local key.

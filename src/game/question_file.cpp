@@ -24,6 +24,15 @@ std::optional<QuestionRecord> FindQuestion(std::string_view fileBytes, int numbe
   return std::nullopt;
 }
 
+std::string QuestionFileFault(std::string_view fileBytes) {
+  if (fileBytes.empty()) return "the file is empty";
+  if (fileBytes.find_first_not_of(" \r\n\t") == std::string_view::npos) return "the file is all blank";
+  if (fileBytes.size() < kQuestionRecordLength) {
+    return "the file is shorter than one record (" + std::to_string(kQuestionRecordLength) + " bytes)";
+  }
+  return "no record holds a question numbered 1-" + std::to_string(kQuestionOrderSize) + " with an answer";
+}
+
 bool LoadQuestion(Game& game) {
   GameState& s = game.state;
   s.tryNumber = 1;

@@ -71,6 +71,10 @@ class Line {
   // True when the line is open and the carrier is absent (peer closed, hung up, DCD low).
   virtual bool CarrierGone() = 0;
   virtual void SetDtr(bool on) = 0;
+  // A limit the caller's bytes ran into on this line (a telnet negotiation
+  // that would not end), in words for the sysop's log: each given once;
+  // empty when none is waiting.
+  virtual std::string TakeNotice() { return {}; }
 };
 
 }  // namespace platform

@@ -368,6 +368,41 @@ TEST_F(DoorStartupTest, RemoteSessionReadsTheDropFileAndOpensTheLineWithTheCarri
   EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
 }
 
+// A serial port without carrier when the door starts has no caller on it (a
+// BBS that hands its callers over on standard I/O still names COM1): the call
+// ends at once as a lost carrier, the drop file written back and the likely
+// cause in the sysop's log. With carrier the start goes on.
+TEST_F(DoorStartupTest, SerialPortWithoutCarrierAtTheStartEndsAsALostCarrier) {
+  for (bool carrier : {false, true}) {
+    SCOPED_TRACE(carrier ? "carrier" : "no carrier");
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    const std::string drop = own.dir().Write("DOOR.SYS", DoorSysFixture());  // COM2:, line 17 12/31/95
+    own.dir().Write("LNTROV.CFG", Configuration(drop));
+    door.fake.environment.commandTail = "LNTROV.CFG";
+    if (!carrier) door.fake.line.LoseCarrier();
+    const int code = ExitCodeOf([&] {
+      lintrove::DoorStartup(door.door);
+      throw lintrove::SessionOver{-1};
+    });
+    EXPECT_EQ(door.fake.line.lastOpen().kind, platform::LineKind::SerialPort);
+    const std::string log = own.dir().Read(lintrove::kSysopLogName);
+    if (carrier) {
+      EXPECT_EQ(code, -1) << "the start goes on";
+      EXPECT_EQ(log.find("cause="), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(door.door.run.ending, lintrove::SessionEnding::CarrierLost);
+    EXPECT_NE(own.dir().Read("DOOR.SYS").find("\r\n12-31-95\r\n"), std::string::npos)
+        << "the drop file is written back (only the writer gives line 17 as MM-DD-YY)";
+    EXPECT_EQ(door.fake.line.sent().find("Thank you"), std::string::npos) << "no farewell on a dead line";
+    EXPECT_EQ(door.door.run.endingCause,
+              "no carrier on " + door.door.serial.lineHow +
+                  " at the start; a BBS that hands the caller over on standard I/O needs /FD");
+  }
+}
+
 TEST_F(DoorStartupTest, TokensInTheDropFilePathAreReplacedAndTheCaseIsKept) {
   fixture.fake.environment.variables["PCBDIR"] = cwd.dir().path().string();
   const std::string drop = Write("Dorinfo1.Def", Dorinfo());
