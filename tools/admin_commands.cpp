@@ -17,6 +17,7 @@
 #include "question_bank.h"
 #include "question_file.h"
 #include "question_import.h"
+#include "regular_file.h"
 #include "roster.h"
 
 namespace admin {
@@ -262,6 +263,7 @@ int PlayersRemove(const Command& c, std::ostream& out, std::ostream&) {
 int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
   std::string path = platform::ResolveFileName(ExistingDataDirectory(c.args[0]) + "PLAYERS.DAT");
+  RequireRegularFile(path, "cannot remove");
   std::error_code ec;
   if (!std::filesystem::remove(path, ec) && ec) throw platform::FileError(ec.value(), "cannot remove", path);
   out << "the scores are reset; the King's list stays\n";
@@ -284,7 +286,8 @@ int Doctor(const Command& c, std::ostream& out, std::ostream&) {
 std::vector<std::string> DefaultQuestionFiles(const std::string& programPath) {
   if (programPath.empty()) return {};
   const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
-  return {(folder / "VQQUEST1.DAT").string(), (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
+  return {(folder / "VQQUEST1.DAT").string(), (folder / "data" / "VQQUEST1.DAT").string(),
+          (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
           (folder / "../data/VQQUEST1.DAT").lexically_normal().string()};
 }
 

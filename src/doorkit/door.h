@@ -22,8 +22,8 @@ struct SerialState {
   bool handlingEvent = false;   // the handler is running; it is not entered twice
   std::int32_t refreshedWindow = -1;  // first second of the idle window whose line refresh is done
   std::function<void()> carrierLossHandler;
-  // What "the handed-over line" (fossil 1) means this session, as the line choice found it.
-  platform::LineOpenRequest handedOverLine = platform::RequestFor(platform::LineKind::StandardHandles);
+  // The caller's line (fossil 1) this session, as the line choice found it.
+  platform::LineOpenRequest callerLine = platform::RequestFor(platform::LineKind::StandardHandles);
   std::string lineHow;  // how the line choice found the caller's line, for the sysop's log
   bool serialLine = false;  // the caller's line is a serial device (opened by port or inherited)
 };
