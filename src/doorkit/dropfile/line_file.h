@@ -16,12 +16,9 @@ namespace lintrove::dropfile {
 
 // How much of a drop file (or the kit's configuration) is read: the start of
 // the file, far more than the longest format's lines need (PCBOARD.DAT's 78),
-// whatever the file's size; and how much of one line is kept. Both are
-// generous, so that a line far too long (a name of a megabyte) still reaches
-// the reader whole and the cap on what is logged and written back is the one
-// that cuts it, saying how long it was.
-inline constexpr std::size_t kDropFileReadLimit = 2 * 1024 * 1024;
-inline constexpr std::size_t kDropFileLineLimit = 1024 * 1024;
+// whatever the file's size; and how much of one line is kept.
+inline constexpr std::size_t kDropFileReadLimit = 128 * 1024;
+inline constexpr std::size_t kDropFileLineLimit = 1024;
 
 // The first kDropFileReadLimit bytes of a regular file (a FIFO or a device is
 // refused with FileError, never waited on).
