@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A platform with nobody on it: no caller, no keys, nothing to wait for.
-class StillClock : public platform::Clock {
+class SystemClock : public platform::Clock {
  public:
   platform::LocalTime Now() override {
     const std::time_t now = std::time(nullptr);
@@ -367,7 +367,7 @@ class Doctor {
     return stopping == 0 ? 0 : 1;
   }
 
-  StillClock clock_;
+  SystemClock clock_;
   platform::LocalConsole console_;
   NoKeyboard keyboard_;
   NoLine line_;

@@ -114,7 +114,7 @@ TEST(SysopLog, EachWayOutRecordsItsEnding) {
          lintrove::CheckTimeLimits(d, now);
        },
        lintrove::SessionEnding::TimeUp},
-      {"sysop's F8", [](lintrove::Door& d) { lintrove::HandleSysopKey(d, lintrove::sysop_key::kF8); },
+      {"sysop's F8", [](lintrove::Door& d) { lintrove::HandleSysopKey(d, lintrove::ExtendedKeyCode(platform::scan::kF8)); },
        lintrove::SessionEnding::Sysop},
       {"carrier lost", [](lintrove::Door& d) { lintrove::HandleCarrierLoss(d); }, lintrove::SessionEnding::CarrierLost},
       {"error", [](lintrove::Door& d) { lintrove::ReportErrorAndAbort(d, 53, 0); }, lintrove::SessionEnding::Error},

@@ -95,6 +95,7 @@ TEST(AdminQuestions, EachRuleRefusesABrokenSourceNamingFileAndLine) {
       {"duplicate question", 14, "14|WHAT IS QUESTION NUMBER 1?|THE ANSWER 1", "repeats the question on line 1"},
       {"missing field", 15, "15|ONLY A QUESTION", "NUMBER|QUESTION|ANSWER"},
       {"empty answer", 16, "16|A QUESTION?|", "answer is empty"},
+      {"QUIT as the answer", 17, "17|HOW DO YOU LEAVE THE GAME?|QUIT", "QUIT cannot be given"},
   };
   testsupport::TempDir dir;
   for (const Case& c : cases) {
