@@ -246,7 +246,7 @@ int Init(const Command& c, std::ostream& out, std::ostream&) {
 
 int PlayersList(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
-  out << FormatPlayerTable(ReadPlayers(ExistingDataDirectory(c.args[0])));
+  WritePlayerTable(ExistingDataDirectory(c.args[0]), out);
   return 0;
 }
 
@@ -272,7 +272,7 @@ int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
 
 int KingsList(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
-  out << FormatKingTable(ReadKings(ExistingDataDirectory(c.args[0])));
+  WriteKingTable(ExistingDataDirectory(c.args[0]), out);
   return 0;
 }
 

@@ -1,9 +1,13 @@
 // Reading, showing and removing players, and reading and showing the King's list.
 #include "roster.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <ostream>
 
 #include "doorkit/text_utils.h"
+#include "game/data_file.h"
 #include "platform/files.h"
 #include "regular_file.h"
 
@@ -25,31 +29,29 @@ std::string FileOf(const std::string& dataDir, const char* name) {
 
 }  // namespace
 
-std::vector<velmorathane::PlayerRecord> ReadPlayers(const std::string& dataDir) {
-  std::vector<velmorathane::PlayerRecord> players;
+void WritePlayerTable(const std::string& dataDir, std::ostream& out) {
   std::string path = FileOf(dataDir, "PLAYERS.DAT");
   RequireRegularFile(path);
-  if (!platform::FileExists(path)) return players;
-  std::string bytes = platform::ReadFile(path);
-  for (std::size_t i = 0; i + kPlayerRecordLength <= bytes.size(); i += kPlayerRecordLength) {
-    players.push_back(velmorathane::ParsePlayerRecord(std::string_view(bytes).substr(i, kPlayerRecordLength)));
+  std::optional<platform::LockedFile> file;
+  if (platform::FileExists(path)) file.emplace(path, platform::LockedFile::Lock::Shared, false);
+  out << "  # Name                           Rank          Gold  Experience  Last played  King\n";
+  std::size_t shown = 0;
+  if (file) {
+    velmorathane::ForEachRecord(*file, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
+      const velmorathane::PlayerRecord p = velmorathane::ParsePlayerRecord(record);
+      char digits[24];
+      std::snprintf(digits, sizeof digits, "%3zu", number);
+      std::string line = std::string(digits) + " " + Column(p.playerName, 30) + " " + Column(p.levelTitle, 10) + " " +
+                         RightColumn(p.gold, 7) + "  " + RightColumn(p.experience, 10) + "  " +
+                         Column(p.lastPlayed, 11) + "  " +
+                         (lintrove::UpperCase(lintrove::Trim(p.kingFlag)) == "Y" ? "K" : "");
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out << line << "\n";
+      shown = number;
+      return true;
+    });
   }
-  return players;
-}
-
-std::string FormatPlayerTable(const std::vector<velmorathane::PlayerRecord>& players) {
-  std::string out = "  # Name                           Rank          Gold  Experience  Last played  King\n";
-  int n = 0;
-  for (const auto& p : players) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%3d", ++n);
-    out += std::string(number) + " " + Column(p.playerName, 30) + " " + Column(p.levelTitle, 10) + " " +
-           RightColumn(p.gold, 7) + "  " + RightColumn(p.experience, 10) + "  " + Column(p.lastPlayed, 11) + "  " +
-           (lintrove::UpperCase(lintrove::Trim(p.kingFlag)) == "Y" ? "K" : "") + "\n";
-    while (out.size() > 1 && out[out.size() - 2] == ' ') out.erase(out.size() - 2, 1);
-  }
-  if (players.empty()) out += "(no players)\n";
-  return out;
+  if (shown == 0) out << "(no players)\n";
 }
 
 bool RemovePlayer(const std::string& dataDir, const std::string& name) {
@@ -57,40 +59,49 @@ bool RemovePlayer(const std::string& dataDir, const std::string& name) {
   RequireRegularFile(path);
   if (!platform::FileExists(path)) return false;
   platform::LockedFile file(path, platform::LockedFile::Lock::Exclusive, false);
-  std::string bytes = file.ReadAll();
-  std::string wanted = lintrove::UpperCase(lintrove::Trim(name));
-  for (std::size_t i = 0; i + kPlayerRecordLength <= bytes.size(); i += kPlayerRecordLength) {
-    velmorathane::PlayerRecord p =
-        velmorathane::ParsePlayerRecord(std::string_view(bytes).substr(i, kPlayerRecordLength));
-    if (lintrove::UpperCase(lintrove::Trim(p.playerName)) != wanted) continue;
-    // The records after it move up one place, in place and under the lock, so a
-    // node waiting for the lock sees the new file and not a replaced one.
-    file.WriteAt(static_cast<std::int64_t>(i), std::string_view(bytes).substr(i + kPlayerRecordLength));
-    file.Truncate(static_cast<std::int64_t>(bytes.size() - kPlayerRecordLength));
-    return true;
+  const std::string wanted = lintrove::UpperCase(lintrove::Trim(name));
+  std::size_t found = 0;
+  velmorathane::ForEachRecord(file, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
+    if (lintrove::UpperCase(lintrove::Trim(velmorathane::ParsePlayerRecord(record).playerName)) != wanted) return true;
+    found = number;
+    return false;
+  });
+  if (found == 0) return false;
+  // The records after it move up one place, a chunk at a time, in place and
+  // under the lock, so a node waiting for the lock sees the new file and not a
+  // replaced one. Whatever follows the last whole record moves with them.
+  const std::int64_t size = file.Size();
+  const auto chunk = static_cast<std::int64_t>(velmorathane::kDataFileChunkBytes);
+  const auto length = static_cast<std::int64_t>(kPlayerRecordLength);
+  for (std::int64_t from = static_cast<std::int64_t>(found) * length; from < size; from += chunk) {
+    const std::string bytes = file.ReadAt(from, std::min(chunk, size - from));
+    file.WriteAt(from - length, bytes);
   }
-  return false;
+  file.Truncate(size - length);
+  return true;
 }
 
-std::vector<velmorathane::KingRecord> ReadKings(const std::string& dataDir) {
+void WriteKingTable(const std::string& dataDir, std::ostream& out) {
   std::string path = FileOf(dataDir, "KINGSLST.DAT");
   RequireRegularFile(path);
-  if (!platform::FileExists(path)) return {};
-  return velmorathane::ParseKingsList(platform::ReadFile(path));
-}
-
-std::string FormatKingTable(const std::vector<velmorathane::KingRecord>& kings) {
-  std::string out = "  # King                           Crowned     Days     Gold  Experience\n";
-  int n = 0;
-  for (const auto& k : kings) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%3d", ++n);
-    std::string days = k.IsOpen() ? "C" : lintrove::Trim(k.reignDays);
-    out += std::string(number) + " " + Column(k.reignName, 30) + " " + Column(k.crownedDate, 10) + "  " +
-           RightColumn(days, 4) + "  " + RightColumn(k.reignGold, 7) + "  " + RightColumn(k.reignExperience, 10) + "\n";
+  std::optional<platform::LockedFile> file;
+  if (platform::FileExists(path)) file.emplace(path, platform::LockedFile::Lock::Shared, false);
+  out << "  # King                           Crowned     Days     Gold  Experience\n";
+  std::size_t shown = 0;
+  if (file) {
+    velmorathane::ForEachRecord(*file, velmorathane::KingRecord::kSize, [&](std::size_t number, std::string_view record) {
+      const velmorathane::KingRecord k = velmorathane::KingRecord::Parse(record);
+      char digits[24];
+      std::snprintf(digits, sizeof digits, "%3zu", number);
+      const std::string days = k.IsOpen() ? "C" : lintrove::Trim(k.reignDays);
+      out << digits << " " << Column(k.reignName, 30) << " " << Column(k.crownedDate, 10) << "  "
+          << RightColumn(days, 4) << "  " << RightColumn(k.reignGold, 7) << "  " << RightColumn(k.reignExperience, 10)
+          << "\n";
+      shown = number;
+      return true;
+    });
   }
-  if (kings.empty()) out += "(no Kings yet)\n";
-  return out;
+  if (shown == 0) out << "(no Kings yet)\n";
 }
 
 }  // namespace admin

@@ -35,4 +35,15 @@ void ForEachRecord(const std::string& path, std::size_t recordLength,
   ForEachRecord(file, recordLength, each);
 }
 
+std::size_t RecordCount(platform::LockedFile& file, std::size_t recordLength) {
+  return static_cast<std::size_t>(file.Size()) / recordLength;
+}
+
+std::string ReadRecords(platform::LockedFile& file, std::size_t recordLength, std::size_t first, std::size_t count) {
+  std::string bytes = file.ReadAt(static_cast<std::int64_t>(first * recordLength),
+                                  static_cast<std::int64_t>(count * recordLength));
+  bytes.resize(bytes.size() / recordLength * recordLength);
+  return bytes;
+}
+
 }  // namespace velmorathane

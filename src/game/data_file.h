@@ -28,4 +28,11 @@ void ForEachRecord(platform::LockedFile& file, std::size_t recordLength,
 void ForEachRecord(const std::string& path, std::size_t recordLength,
                    const std::function<bool(std::size_t, std::string_view)>& each);
 
+// The number of whole records of the open file.
+std::size_t RecordCount(platform::LockedFile& file, std::size_t recordLength);
+
+// Records first+1 .. first+count (first counts from 0) of the open file, fewer
+// when the file ends sooner; only whole records.
+std::string ReadRecords(platform::LockedFile& file, std::size_t recordLength, std::size_t first, std::size_t count);
+
 }  // namespace velmorathane

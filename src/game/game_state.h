@@ -92,9 +92,20 @@ struct GameState {
   float kingPendingGold = 0.0F;
   float kingPendingExperience = 0.0F;
 
-  // The King's list while it is shown: every KINGSLST.DAT entry in file order,
-  // each field as read. It grows with the file.
-  std::vector<KingRecord> kingsList;
+  // The King's list while it is shown: how many entries KINGSLST.DAT held when
+  // the screen opened, and the entries of the page on the screen, each field
+  // as read. The screen reads the page it shows, so this stays one page long
+  // whatever the file's size.
+  struct KingsListTable {
+    std::size_t count = 0;
+    std::size_t pageFirst = 0;  // index (from 0, in file order) of page[0]
+    std::vector<KingRecord> page;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void clear() { *this = KingsListTable(); }
+  };
+  KingsListTable kingsList;
 
   // The high-score table: one 74-character line per ranked player, slot 0
   // unused, slots 1..highScoreCount filled. It grows with the player file.

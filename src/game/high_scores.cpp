@@ -1,6 +1,8 @@
 // Collecting, ranking and showing the high scores.
 #include "game/high_scores.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "doorkit/continue_prompts.h"
@@ -40,16 +42,47 @@ void CollectHighScores(Game& game) {
   GameState& s = game.state;
   s.haveScores = false;
   s.highScoreCount = 0;
-  const std::string bytes = ReadDataFile(s.playersFilePath);
-  const std::size_t count = PlayerRecordCount(bytes);
+  // The ranked players in file order, with their keys and record numbers. Past
+  // twice the table's size the poorer half goes (of equal gold the later
+  // record), so the file is read a chunk at a time and this never holds more.
+  struct Ranked {
+    std::size_t number;
+    double key;
+    std::string line;
+  };
+  std::vector<Ranked> ranked;
+  const auto better = [](const Ranked& a, const Ranked& b) {
+    return a.key != b.key ? a.key > b.key : a.number < b.number;
+  };
+  const auto keepBest = [&] {
+    std::nth_element(ranked.begin(), ranked.begin() + kHighScoreTableSize - 1, ranked.end(), better);
+    ranked.resize(kHighScoreTableSize);
+  };
+  // Once the table is full, a record that ranks no higher than its poorest
+  // line cannot enter it: it is passed over without being made a line.
+  std::optional<double> floor;
+  ForEachRecord(s.playersFilePath, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
+    if (lintrove::UpperCase(lintrove::Trim(record.substr(kPlayerKingFlagOffset, kPlayerKingFlagWidth))) == "Y") {
+      return true;
+    }
+    const double key = lintrove::NumericValue(lintrove::Trim(record.substr(kPlayerGoldOffset, kPlayerGoldWidth)));
+    if (floor && key <= *floor) return true;
+    ranked.push_back({number, key, HighScoreLine(ParsePlayerRecord(record))});
+    if (ranked.size() == 2 * kHighScoreTableSize) {
+      keepBest();
+      floor = std::min_element(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+                return a.key < b.key;
+              })->key;
+    }
+    return true;
+  });
+  if (ranked.size() > kHighScoreTableSize) keepBest();
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.number < b.number; });
+
   s.highScoreLines.assign(1, std::string());  // slot 0 unused
-  s.highScoreLines.reserve(count + 1);
-  for (std::size_t n = 1; n <= count; ++n) {
-    PlayerRecord r = ParsePlayerRecord(PlayerRecordBytes(bytes, n));
-    if (lintrove::UpperCase(lintrove::Trim(r.kingFlag)) == "Y") continue;
-    s.highScoreLines.push_back(HighScoreLine(r));
-    s.haveScores = true;
-  }
+  s.highScoreLines.reserve(ranked.size() + 1);
+  for (Ranked& r : ranked) s.highScoreLines.push_back(std::move(r.line));
+  s.haveScores = !ranked.empty();
   s.highScoreCount = static_cast<std::int32_t>(s.highScoreLines.size() - 1);
   if (s.haveScores) SortByGold(game);
 

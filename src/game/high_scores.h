@@ -18,10 +18,16 @@ inline constexpr std::size_t kHighScoreLineLength = 74;
 // full field widths, separated by 2, 2, 3 and 3 blanks.
 std::string HighScoreLine(const PlayerRecord& record);
 
+// The most players the high-score table holds. A file with more ranked players
+// keeps its richest (of equal gold the earlier record), so that the screen and
+// the bulletins hold a bounded table whatever the file's size.
+inline constexpr std::size_t kHighScoreTableSize = 10000;
+
 // Fills highScoreLines (slot 0 unused) with every non-King record of
-// PLAYERS.DAT in file order, sorts them and sets haveScores; shows the "No
-// player scores" notice over the menu when nobody was found, unless the
-// bulletins are being written.
+// PLAYERS.DAT in file order (up to kHighScoreTableSize of them), sorts them
+// and sets haveScores; shows the "No player scores" notice over the menu when
+// nobody was found, unless the bulletins are being written. The file is read a
+// chunk at a time.
 void CollectHighScores(Game& game);
 
 // Sorts lines 1..n of a slot-0-unused table, highest gold first, by the game's

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "doorkit/text_utils.h"
@@ -154,6 +155,41 @@ PlayerRecord Dethroned(PlayerRecord record) {
   return record;
 }
 
+// The first open entry of the King's list (its index from 0 and the entry),
+// read record by record.
+std::optional<std::pair<std::size_t, KingRecord>> FirstOpenEntry(LockedFile& file) {
+  std::optional<std::pair<std::size_t, KingRecord>> open;
+  ForEachRecord(file, KingRecord::kSize, [&open](std::size_t number, std::string_view record) {
+    KingRecord entry = KingRecord::Parse(record);
+    if (!entry.IsOpen()) return true;
+    open.emplace(number - 1, std::move(entry));
+    return false;
+  });
+  return open;
+}
+
+// What MendKings finds at nearly every start-up, found with both files read
+// record by record: no King, or one King and no open reign of anyone else.
+bool InOrder(const GameState& s, LockedFile& players) {
+  std::size_t kings = 0;
+  std::string kingName;
+  ForEachRecord(players, kPlayerRecordLength, [&](std::size_t, std::string_view record) {
+    if (!IsKingFlag(record.substr(kPlayerKingFlagOffset, kPlayerKingFlagWidth))) return true;
+    if (++kings == 1) kingName = ParsePlayerRecord(record).playerName;
+    return kings < 2;
+  });
+  if (kings != 1) return kings == 0;
+  if (!platform::FileExists(s.kingsListFilePath)) return true;
+  LockedFile list(s.kingsListFilePath, LockedFile::Lock::Shared, false);
+  bool othersOpen = false;
+  ForEachRecord(list, KingRecord::kSize, [&](std::size_t, std::string_view record) {
+    const KingRecord entry = KingRecord::Parse(record);
+    othersOpen = entry.IsOpen() && !SameName(entry.reignName, kingName);
+    return !othersOpen;
+  });
+  return !othersOpen;
+}
+
 }  // namespace
 
 void FindKing(Game& game) {
@@ -226,6 +262,9 @@ void MendKings(Game& game) {
   platform::RemoveStaleTemporaries(s.kingsListFilePath);
   if (!platform::FileExists(s.playersFilePath)) return;
   LockedFile players(s.playersFilePath, LockedFile::Lock::Exclusive, false);
+  if (InOrder(s, players)) return;
+  // Something to mend: the two files are rewritten, each whole in one step,
+  // from images of them.
   std::string bytes = players.ReadAll();
   std::vector<std::size_t> kings;
   for (std::size_t n = 1; n <= PlayerRecordCount(bytes); ++n) {
@@ -293,12 +332,10 @@ void EndReign(Game& game) {
   GameState& s = game.state;
   if (!s.kingExists) return;
   LockedFile file(s.kingsListFilePath, LockedFile::Lock::Exclusive, true);
-  std::vector<KingRecord> entries = ParseKingsList(file.ReadAll());
-  std::ptrdiff_t open = FirstOpenEntry(entries);
-  if (open < 0) return;
-  KingRecord& entry = entries[static_cast<std::size_t>(open)];
-  CloseReign(game, entry);
-  WriteKingEntry(file, static_cast<std::size_t>(open), entry);
+  std::optional<std::pair<std::size_t, KingRecord>> open = FirstOpenEntry(file);
+  if (!open) return;
+  CloseReign(game, open->second);
+  WriteKingEntry(file, open->first, open->second);
 }
 
 void AddKingEntry(Game& game) {
@@ -314,13 +351,11 @@ void UpdateKingEntry(Game& game) {
   GameState& s = game.state;
   if (!s.kingExists || s.becameKing != Crowning::NotCrowned) return;
   LockedFile file(s.kingsListFilePath, LockedFile::Lock::Exclusive, true);
-  std::vector<KingRecord> entries = ParseKingsList(file.ReadAll());
-  std::ptrdiff_t open = FirstOpenEntry(entries);
-  if (open < 0) return;
-  KingRecord& entry = entries[static_cast<std::size_t>(open)];
-  entry.reignGold = StoredText(s.kingGoldText);
-  entry.reignExperience = StoredText(s.kingExperienceText);
-  WriteKingEntry(file, static_cast<std::size_t>(open), entry);
+  std::optional<std::pair<std::size_t, KingRecord>> open = FirstOpenEntry(file);
+  if (!open) return;
+  open->second.reignGold = StoredText(s.kingGoldText);
+  open->second.reignExperience = StoredText(s.kingExperienceText);
+  WriteKingEntry(file, open->first, open->second);
 }
 
 void UpdateKingRecord(Game& game) {
@@ -334,10 +369,9 @@ void UpdateKingRecord(Game& game) {
   // records change in the same order on every node. (The lock on KINGSLST.DAT
   // is always taken after the one on PLAYERS.DAT, never before.)
   LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
-  std::string bytes = file.ReadAll();
-  std::size_t n = SnapshotRecordNumber(s, bytes);
-  if (n != 0) {
-    PlayerRecord stored = PlayerAt(bytes, n);
+  const std::size_t n = s.kingRecordNumber;
+  if (n >= 1 && n <= RecordCount(file, kPlayerRecordLength)) {
+    PlayerRecord stored = ParsePlayerRecord(ReadRecords(file, kPlayerRecordLength, n - 1, 1));
     if (StillTheSnapshotKing(s, stored)) {
       s.kingGoldText = stored.gold;
       s.kingExperienceText = stored.experience;
@@ -361,12 +395,17 @@ void PayKingEarnings(Game& game) {
     // The King as he stands in the file now: his earnings from other nodes
     // since this play began are kept, and the sum is stored under the same lock.
     LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
-    std::string bytes = file.ReadAll();
-    std::size_t n = FindKingRecord(bytes);
+    std::size_t n = 0;
+    PlayerRecord king;
+    ForEachRecord(file, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
+      if (!IsKingFlag(record.substr(kPlayerKingFlagOffset, kPlayerKingFlagWidth))) return true;
+      n = number;
+      king = ParsePlayerRecord(record);
+      return false;
+    });
     if (n == 0) {
       s.kingExists = false;
     } else {
-      PlayerRecord king = PlayerAt(bytes, n);
       CopyKing(s, king, n);
       s.kingGoldText = AddedText(s.kingGoldText, s.kingPendingGold);
       s.kingExperienceText = AddedText(s.kingExperienceText, s.kingPendingExperience);

@@ -91,7 +91,8 @@ bool ShowKingsList(Game& game);
 // The King's list header on rows 1-7 (clears the caller's screen again).
 void DrawKingsListHeader(Game& game);
 
-// Loads every KINGSLST.DAT entry into the state's kingsList.
+// Counts the KINGSLST.DAT entries into the state's kingsList (its page is
+// read as the screen shows it).
 void LoadKingsList(Game& game);
 
 }  // namespace velmorathane

@@ -13,6 +13,7 @@
 #include "game/king.h"
 #include "game/king_record.h"
 #include "game/play_screen.h"
+#include "platform/files.h"
 #include "game/screens/screens.h"
 
 namespace velmorathane {
@@ -73,8 +74,27 @@ void ShowCrowning(Game& game) {
 
 void LoadKingsList(Game& game) {
   GameState& s = game.state;
-  s.kingsList = ParseKingsList(ReadDataFile(s.kingsListFilePath));
+  platform::LockedFile file(s.kingsListFilePath, platform::LockedFile::Lock::Shared, true);
+  s.kingsList.clear();
+  s.kingsList.count = RecordCount(file, KingRecord::kSize);
 }
+
+namespace {
+
+// The page of the list that ends before entry index end (from 0, in file
+// order): the entries shown newest first from end - 1. Entries are only ever
+// appended or rewritten in place, so the indexes counted when the screen opened
+// still hold; a file cut short meanwhile gives a shorter page.
+void LoadKingsListPage(Game& game, std::size_t end) {
+  GameState& s = game.state;
+  const auto perPage = static_cast<std::size_t>(kEntriesPerPage);
+  const std::size_t first = end > perPage ? end - perPage : 0;
+  platform::LockedFile file(s.kingsListFilePath, platform::LockedFile::Lock::Shared, true);
+  s.kingsList.pageFirst = first;
+  s.kingsList.page = ParseKingsList(ReadRecords(file, KingRecord::kSize, first, end - first));
+}
+
+}  // namespace
 
 bool ShowKingsList(Game& game) {
   GameState& s = game.state;
@@ -97,13 +117,17 @@ bool ShowKingsList(Game& game) {
 
   int onPage = 0;
   bool severalPages = false;
-  for (auto entry = s.kingsList.rbegin(); entry != s.kingsList.rend(); ++entry) {
+  for (std::size_t index = s.kingsList.count; index-- > 0;) {
     if (onPage == kEntriesPerPage) {
       lintrove::PressEnterOrExit(game.door);
       if (lintrove::UpperCase(game.door.session.inputText) == "E") return false;
       onPage = 0;
       severalPages = true;
     }
+    if (onPage == 0) LoadKingsListPage(game, index + 1);
+    const std::size_t onFile = index - s.kingsList.pageFirst;
+    if (onFile >= s.kingsList.page.size()) break;  // the file was cut short meanwhile
+    const KingRecord* entry = &s.kingsList.page[onFile];
     int row = kListFirstRow + onPage;
     WriteAt(game, lintrove::CleanName(entry->reignName), row, 5, kLightMagenta, kBlack);
     WriteAt(game, entry->crownedDate, row, 36, kLightMagenta, kBlack);

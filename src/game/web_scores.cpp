@@ -128,7 +128,11 @@ void WriteWebScores(Game& game) {
   std::vector<KingRecord> reigns;
   // Read only when present: writing the scoreboard creates no King's list.
   if (platform::FileExists(platform::ResolveFileName(s.kingsListFilePath))) {
-    reigns = ParseKingsList(ReadDataFile(s.kingsListFilePath));
+    // Only the newest reigns are shown: only they are read.
+    platform::LockedFile list(s.kingsListFilePath, platform::LockedFile::Lock::Shared, true);
+    const std::size_t count = RecordCount(list, KingRecord::kSize);
+    const std::size_t first = count > kScoreboardReigns ? count - kScoreboardReigns : 0;
+    reigns = ParseKingsList(ReadRecords(list, KingRecord::kSize, first, count - first));
   }
   const Scoreboard board = ScoreboardFrom(s, std::move(reigns), game.door.platform.clock.Now());
   const std::string dataPath = lintrove::Trim(s.settings.dataPath);
