@@ -14,10 +14,16 @@
 
 #include "doorkit/door.h"
 #include "doorkit/dropfile/drop_files.h"
+#include "game/bulletins.h"
 #include "game/game.h"
+#include "game/high_scores.h"
 #include "game/king.h"
 #include "game/player_file.h"
+#include "game/king_record.h"
+#include "game/king_test_fixture.h"
 #include "game/player_record.h"
+#include "game/web_scores.h"
+#include "platform/files.h"
 #include "platform/fake/fake_platform.h"
 #include "support/built_door.h"
 #include "support/door_fixture.h"
@@ -175,6 +181,59 @@ TEST_F(HostileFilesTest, AGigabytePlayerFileIsReadAChunkAtATime) {
   EXPECT_TRUE(game.state.kingExists);
   EXPECT_EQ(game.state.kingRecordNumber, 2U);
   EXPECT_LT(PeakMemory() - before, 64L << 20);
+}
+
+// Both record files made 1 GB long by a fault, a few real records among
+// millions of blank ones. The start-up's mend, the high scores with the
+// bulletins and the scoreboard, and the King's list read them a chunk or a page
+// at a time: the results are those of the real records, nothing is rewritten,
+// and the process never holds the gigabytes.
+TEST(GigabyteRecordFiles, TheHighScoresBulletinsAndKingsListReadAChunkOrAPageAtATime) {
+  using kingtest::EntryBytes;
+  using kingtest::PlayerBytes;
+  kingtest::GameFixture f;
+  f.door.PresetRemoteAnsi();
+  velmorathane::GameState& s = f.game.state;
+  f.WritePlayers(PlayerBytes("Ann", "700", "100", "Peasant", "N", "12-01-2026") +
+                 PlayerBytes("Rex", "40000", "9000", "Lord", "Y", "12-01-2026") +
+                 PlayerBytes("Bob", "900", "50", "Squire", "N", "12-02-2026"));
+  std::filesystem::resize_file(s.playersFilePath, 1LL << 30);
+  // The King's list: blank entries, then the newest two at the very end.
+  const std::size_t entries = (1ULL << 30) / velmorathane::KingRecord::kSize;
+  f.WriteKingsList("");
+  std::filesystem::resize_file(s.kingsListFilePath, static_cast<std::uintmax_t>(entries - 2) * 57);
+  platform::AppendFile(s.kingsListFilePath, EntryBytes("Old King", "35000", "8000", "12", "10-01-2026") +
+                                                EntryBytes("Rex", "40000", "9000", "C", "11-15-2026"));
+  const long before = PeakMemory();
+  velmorathane::MendKings(f.game);
+  s.collectingForBulletins = true;
+  velmorathane::WriteAnsiBulletin(f.game);
+  velmorathane::WriteAsciiBulletin(f.game);
+  velmorathane::WriteWebScores(f.game);
+  f.door.TakeSent();
+  f.door.fake.script.Caller("E");
+  EXPECT_FALSE(velmorathane::ShowKingsList(f.game));
+  const long growth = PeakMemory() - before;
+
+  EXPECT_EQ(platform::FileSize(s.playersFilePath), 1LL << 30);
+  EXPECT_EQ(platform::FileSize(s.kingsListFilePath), static_cast<std::int64_t>(entries * 57));
+  // The table is full of blank players after the two real ones.
+  ASSERT_EQ(s.highScoreCount, static_cast<std::int32_t>(velmorathane::kHighScoreTableSize));
+  EXPECT_EQ(s.highScoreLines[1].substr(0, 3), "Bob");
+  EXPECT_EQ(s.highScoreLines[2].substr(0, 3), "Ann");
+  const std::string ascii = f.dir.Read("HIGH15.ASC");
+  EXPECT_NE(ascii.find(" 1. Rex "), std::string::npos);
+  EXPECT_NE(ascii.find(" 2. Bob "), std::string::npos);
+  EXPECT_NE(ascii.find(" 3. Ann "), std::string::npos);
+  const std::string json = f.dir.Read("SCORES.JSON");
+  EXPECT_NE(json.find("\"Old King\""), std::string::npos);
+  // The first page is the newest fourteen entries; E ends the list there.
+  const platform::ScreenModel screen = f.door.CallerScreen();
+  EXPECT_EQ(screen.Text(8, 5, 3), "Rex");
+  EXPECT_EQ(screen.Text(9, 5, 8), "Old King");
+  EXPECT_EQ(s.kingsList.size(), entries);
+  EXPECT_EQ(kingtest::Count(f.door.Sent(), "to Continue or"), 1U);
+  EXPECT_LT(growth, 64L << 20);
 }
 
 }  // namespace
