@@ -213,6 +213,25 @@ TEST(AdminPlayers, RemoveTakesOutOneRecordAndResetKeepsTheKingsList) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "KINGSLST.DAT"));
 }
 
+// A file of many chunks: the records after the removed one move up across
+// every chunk boundary, the partial tail with them, and the listing numbers
+// each record as it streams past.
+TEST(AdminPlayers, RemoveAndListAFileLongerThanOneChunk) {
+  testsupport::TempDir dir;
+  std::string bytes;
+  for (int n = 1; n <= 3000; ++n) bytes += PlayerBytes("P" + std::to_string(n), std::to_string(n), "Peasant", "N");
+  bytes += "TAIL";
+  dir.Write("PLAYERS.DAT", bytes);
+  ASSERT_EQ(Admin({"players", "remove", dir.path().string(), "p2"}).status, 0);
+  std::string expected = bytes;
+  expected.erase(velmorathane::kPlayerRecordLength, velmorathane::kPlayerRecordLength);
+  EXPECT_EQ(dir.Read("PLAYERS.DAT"), expected);
+  Result list = Admin({"players", "list", dir.path().string()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("\n2999 P3000 "), std::string::npos);
+  EXPECT_EQ(list.out.find("P2 "), std::string::npos);
+}
+
 TEST(AdminKings, ListShowsEveryReignAndTheOpenOne) {
   testsupport::TempDir dir;
   velmorathane::KingRecord first{"OLD KING", "40000", "13500", "12", "01-02-2026"};
