@@ -60,6 +60,7 @@ class NoLine : public platform::Line {
   bool Send(std::string_view) override { return false; }
   bool CarrierGone() override { return false; }
   void SetDtr(bool) override {}
+  void Drain(int) override {}
 };
 // Nothing can arrive, so a wait is a plain sleep.
 class NoWaiter : public platform::Waiter {

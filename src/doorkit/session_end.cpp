@@ -28,7 +28,9 @@ std::int16_t BannerAttribute() { return ScreenAttribute(31, 4); }
 // The carrier-loss event is off while the line is being closed, so a send that
 // fails on the way out cannot start the session's end a second time.
 void CloseLine(Door& door) {
+  constexpr int kDrainLimitMs = 1000;
   if (door.serial.carrierWatch) SetCarrierWatch(door, false);
+  SerialDrain(door, kDrainLimitMs);
   if (door.serial.open || door.platform.line.IsOpen()) SerialClose(door);
 }
 

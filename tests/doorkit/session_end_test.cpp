@@ -308,6 +308,22 @@ TEST_F(EndSessionTest, ClosesTheLineWithTheCarrierWatchOff) {
   EXPECT_EQ(fixture.fake.line.closeCount(), 1);
 }
 
+// Before the line is given back the door waits, up to a second, for what it
+// sent to leave; a line whose carrier is gone gets no wait.
+TEST_F(EndSessionTest, WaitsForTheFarewellToLeaveUnlessTheCarrierIsGone) {
+  for (bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "carrier lost" : "carrier present");
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.commandLine = "LNTROV.CFG";
+    if (lost) door.fake.line.LoseCarrier();
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::EndSession(door.door, lost ? "N" : "Y"); }), 0);
+    EXPECT_EQ(door.fake.line.drains(), lost ? std::vector<int>{} : std::vector<int>{1000});
+    EXPECT_EQ(door.fake.line.closeCount(), 1);
+  }
+}
+
 TEST_F(EndSessionTest, LocalStartReturnsToDosAndWritesNothing) {
   fixture.PresetLocal();
   fixture.fake.line.Close();

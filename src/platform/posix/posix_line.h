@@ -36,6 +36,7 @@ class PosixLine : public Line, public PollSource {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override;
   void SetDtr(bool on) override;
+  void Drain(int limitMs) override;
 
   void AddPollFds(std::vector<pollfd>& fds) override;
   bool HasBufferedInput() override { return IsOpen() && !received_.empty(); }
