@@ -5,6 +5,13 @@
 #include "platform/cp437.h"
 
 namespace platform {
+namespace {
+
+// A byte that travels as its character: everything but plain ASCII and the
+// controls the door uses.
+bool TravelsAsGlyph(std::uint8_t byte) { return byte >= 0x80 || (byte < 0x20 && !IsControlByte(byte)); }
+
+}  // namespace
 
 void Utf8Filter::Start(unsigned char lead) {
   low_ = 0x80;
@@ -37,7 +44,7 @@ void Utf8Filter::Receive(std::string_view fromPeer, std::string& toDoor, std::st
         high_ = 0xBF;
         if (--needed_ == 0) {
           const std::optional<std::uint8_t> byte = UnicodeToCp437(value_);
-          if (byte && *byte >= 0x80) toDoor.push_back(static_cast<char>(*byte));
+          if (byte && TravelsAsGlyph(*byte)) toDoor.push_back(static_cast<char>(*byte));
         }
         continue;
       }
@@ -56,10 +63,10 @@ void Utf8Filter::Send(std::string_view fromDoor, std::string& toPeer) {
   toPeer.reserve(toPeer.size() + fromDoor.size());
   for (char c : fromDoor) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b < 0x80) {
-      toPeer.push_back(c);
-    } else {
+    if (TravelsAsGlyph(b)) {
       AppendUtf8(toPeer, Cp437ToUnicode(b));
+    } else {
+      toPeer.push_back(c);
     }
   }
 }

@@ -265,6 +265,9 @@ TEST_F(SocketSessionTest, Utf8TitleArtArrivesAsValidUtf8OfTheSameCharacters) {
   int multiByte = 0;
   EXPECT_TRUE(ValidUtf8(utf8Bytes, multiByte));
   EXPECT_GT(multiByte, 50) << "the art's block characters should arrive as multi-byte UTF-8";
+  EXPECT_NE(utf8Bytes.find("\u2666"), std::string::npos) << "the crown's gem 0x04 arrives as its glyph";
+  EXPECT_NE(utf8Bytes.find("\u2663"), std::string::npos) << "the crown's gem 0x05 arrives as its glyph";
+  EXPECT_EQ(utf8Bytes.find_first_of(std::string("\x04\x05", 2)), std::string::npos) << "no bare control bytes";
   EXPECT_EQ(screens[1], screens[0]);
 }
 
