@@ -26,7 +26,7 @@ const std::map<std::string, std::string> kHelp = {
          "  questions build [--force] SOURCE DEST   check a question bank and write VQQUEST1.DAT\n"
          "  questions export FILE                   print a question file as editable text\n"
          "  questions check FILE                    check a question bank or a built file\n"
-         "  init [--force] [--questions FILE] DIR   write a ready installation into DIR\n"
+         "  init [--force] [--questions FILE] [--windows] DIR  write a ready installation into DIR\n"
          "  players list DIR                        show the players\n"
          "  players remove DIR NAME                 remove one player\n"
          "  scores reset DIR                        remove every player (the King's list stays)\n"
@@ -49,9 +49,10 @@ const std::map<std::string, std::string> kHelp = {
      "Checks a text bank or a built question file and lists every problem with its line\n"
      "(or record) number. Exits non-zero when there is any.\n"},
     {"init",
-     "usage: velmorathane-admin init [--force] [--questions FILE] DIR\n"
+     "usage: velmorathane-admin init [--force] [--questions FILE] [--windows] DIR\n"
      "Writes a ready installation into DIR: SETUP.DAT, data/VQQUEST1.DAT, an example door\n"
-     "configuration DOOR.CFG and SYSOP.TXT. DIR must be empty or absent unless --force is given.\n"
+     "configuration DOOR.CFG and SYSOP.TXT (with --windows, the Windows notes WINDOWS.TXT).\n"
+     "DIR must be empty or absent unless --force is given.\n"
      "The questions come from FILE (a text bank or a built file), by default VQQUEST1.DAT\n"
      "beside this program, else in ../share/velmorathane or ../data from its folder.\n"},
     {"players list",
@@ -98,8 +99,8 @@ Command ParseCommand(const std::vector<std::string>& argv, std::size_t words) {
     const std::string& a = argv[i];
     if (a == "--help" || a == "-h") {
       c.help = true;
-    } else if (a == "--force") {
-      c.options["force"] = "1";
+    } else if (a == "--force" || a == "--windows") {
+      c.options[a.substr(2)] = "1";
     } else if (a == "--questions") {
       if (i + 1 >= argv.size()) throw Usage("--questions needs a file");
       c.options["questions"] = argv[++i];
@@ -184,6 +185,7 @@ int Init(const Command& c, std::ostream& out, std::ostream&) {
   InitOptions options;
   options.dir = c.args[0];
   options.force = c.options.count("force") != 0;
+  options.notes = c.options.count("windows") != 0 ? NotesFor::Windows : NotesFor::Linux;
   if (c.options.count("questions") != 0) {
     options.questionFile = c.options.at("questions");
   } else {
@@ -195,7 +197,8 @@ int Init(const Command& c, std::ostream& out, std::ostream&) {
     }
   }
   InitInstallation(options);
-  out << "installed Velmorathane in " << options.dir << " (see " << options.dir << "/SYSOP.TXT)\n";
+  out << "installed Velmorathane in " << options.dir << " (see " << options.dir << "/"
+      << SysopNotesFileName(options.notes) << ")\n";
   return 0;
 }
 
