@@ -19,6 +19,7 @@
 #include "game/player_record.h"
 #include "game/question_record.h"
 #include "installation.h"
+#include "league_commands.h"
 #include "null_platform.h"
 #include "platform/files.h"
 
@@ -192,13 +193,15 @@ class Doctor {
 
   void ShowCaller(const std::string& commandLine) {
     lintrove::DoorSession& s = door_.session;
-    const std::string alias = lintrove::Trim(s.userAlias);
+    // Names are shown as the game shows them: a control byte never reaches the terminal.
+    const std::string alias = lintrove::CleanName(lintrove::Trim(s.userAlias));
+    const std::string name = lintrove::CleanName(s.userFullName);
     if (door_.options.alias && !alias.empty()) {
-      Show("caller", alias + " (alias, /ALIAS; real name " + s.userFullName + ")");
+      Show("caller", alias + " (alias, /ALIAS; real name " + name + ")");
     } else if (door_.options.alias) {
-      Show("caller", s.userFullName + " (real name: /ALIAS, but the drop file has no alias)");
+      Show("caller", name + " (real name: /ALIAS, but the drop file has no alias)");
     } else {
-      Show("caller", s.userFullName + " (real name)");
+      Show("caller", name + " (real name)");
     }
     Show("minutes left", std::to_string(s.minutesLeftAtStart));
     Show("ANSI", std::string("the drop file says ") + (lintrove::IsOn(s.ansiMode) ? "yes" : "no") +
@@ -243,6 +246,11 @@ class Doctor {
     if (!writable) Stop("the data folder is not writable (" + why + ")", "let the user the BBS runs doors as write to " + data);
     ShowBulletin("ANSI bulletin", settings.ansiBulletinPath, 3);
     ShowBulletin("text bulletin", settings.asciiBulletinPath, 4);
+    // The league is the exchange's, not the door's: its problems are notes.
+    for (const LeagueFinding& f : CheckLeague(".")) {
+      if (!f.label.empty()) Show(f.label, f.value);
+      if (!f.problem.empty()) Warn(f.problem, f.fix);
+    }
   }
 
   void CheckRecords(const std::string& data, const std::string& name, std::size_t length, bool required) {

@@ -51,7 +51,7 @@ std::string KindName(DropFileKind kind) {
 
 std::optional<std::string> ReadSilently(const std::string& path) {
   try {
-    return platform::ReadFile(platform::ResolveFileName(path));
+    return dropfile::ReadDropFileBytes(path);
   } catch (...) {
     return std::nullopt;
   }
@@ -195,7 +195,7 @@ void OpenCallerLine(Door& door, const platform::LineChoice& choice) {
     }
     return;
   }
-  door.serial.handedOverLine = choice.request;
+  door.serial.callerLine = choice.request;
   session.useFossil = 1;
   // The port number means nothing on these lines; 0 would leave the line closed.
   SerialOpen(door, std::max<std::int16_t>(session.comPort, 1), session.fossilStatus, 0, 0, 0, 3, 1);

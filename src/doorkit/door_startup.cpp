@@ -77,10 +77,12 @@ void LocalLine(Door& door, const std::string& text) {
 }
 
 // With /ALIAS the caller plays under the drop file's alias, when it has one.
+// Every reader and the alias meet here, so this is where the name the game
+// stores and shows is made safe to show: a control byte in it becomes '?'.
 void ChoosePlayerName(Door& door) {
   DoorSession& session = door.session;
   const std::string alias = Trim(session.userAlias);
-  session.playerName = door.options.alias && !alias.empty() ? alias : session.userFullName;
+  session.playerName = CleanName(door.options.alias && !alias.empty() ? alias : session.userFullName);
 }
 
 void SetFixedValues(Door& door) {

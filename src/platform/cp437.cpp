@@ -76,6 +76,8 @@ bool IsControlByte(std::uint8_t byte) {
   }
 }
 
+bool IsGlyphByte(std::uint8_t byte) { return byte >= 0x80 || (byte < 0x20 && !IsControlByte(byte)); }
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
   if (ch < 0x80) {

@@ -8,14 +8,15 @@
 // becomes its byte, the glyphs of 0x01-0x1F included; a character it lacks,
 // one whose byte is a control the door uses, and bytes that are no UTF-8
 // (stray, overlong, surrogates, beyond U+10FFFF) are dropped, so no raw 8-bit
-// byte ever reaches the door. A character split between calls is held until
-// its last byte.
+// byte ever reaches the door. The bytes are read by Utf8Decoder's rule; a
+// character split between calls is held until its last byte.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/stream_filter.h"
+#include "platform/utf8_decoder.h"
 
 namespace platform {
 
@@ -25,12 +26,7 @@ class Utf8Filter : public StreamFilter {
   void Send(std::string_view fromDoor, std::string& toPeer) override;
 
  private:
-  void Start(unsigned char lead);
-
-  int needed_ = 0;           // continuation bytes still to come for the character begun
-  char32_t value_ = 0;       // its bits so far
-  unsigned char low_ = 0x80;   // range of the next continuation byte: the first one is
-  unsigned char high_ = 0xBF;  // narrowed to exclude overlong forms, surrogates and > U+10FFFF
+  Utf8Decoder decoder_;
 };
 
 }  // namespace platform

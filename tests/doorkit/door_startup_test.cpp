@@ -253,10 +253,10 @@ TEST_F(DoorStartupTest, FaultsWithTheConfigurationFileAreReportedUnderTheirNumbe
               "Lintrove: ERROR # " + lintrove::NumberText(std::int64_t{c.number}) + "  in Line 0  ON 12-23-2026 AT " +
                   platform::TimeText(door.fake.clock.Now()) + "\r\n");
     EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));  // the banner's "E"
-    // A handed-over caller is told in one plain line; a serial one cannot be reached yet.
-    const bool handedOver = std::string(c.tail).find("/FD") != std::string::npos;
-    EXPECT_EQ(door.fake.line.openCount(), handedOver ? 1 : 0);
-    EXPECT_EQ(door.Sent(), handedOver ? std::string(lintrove::kNotSetUpText) + "\r\n" : "");
+    // A caller on the standard handles is told in one plain line; a serial one cannot be reached yet.
+    const bool onStandardHandles = std::string(c.tail).find("/FD") != std::string::npos;
+    EXPECT_EQ(door.fake.line.openCount(), onStandardHandles ? 1 : 0);
+    EXPECT_EQ(door.Sent(), onStandardHandles ? std::string(lintrove::kNotSetUpText) + "\r\n" : "");
   }
 }
 
@@ -590,9 +590,9 @@ TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingW
   EXPECT_EQ(fixture.Sent(), "");
 }
 
-// A refusal tells a handed-over caller in one plain line and leaves the
+// A refusal tells a caller on the standard handles in one plain line and leaves the
 // reason in the sysop's log, not in LNTROV.ERR.
-TEST_F(DoorStartupTest, ARefusalTellsAHandedOverCallerAndLogsWhy) {
+TEST_F(DoorStartupTest, ARefusalTellsACallerOnStandardHandlesAndLogsWhy) {
   Write("LNTROV.CFG", Configuration(cwd.dir().File("CHAIN.TXT")));
   CommandTail("LNTROV.CFG /FD");
   EXPECT_EQ(Start(), 1);

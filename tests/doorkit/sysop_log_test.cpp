@@ -67,6 +67,34 @@ TEST(SysopLog, OutsideTextsStayOnTheirLine) {
       << line;
 }
 
+// A name or a path of any length is cut and marked, so one entry stays a line
+// a sysop can read and one call cannot push the history out of the log.
+TEST(SysopLog, LongOutsideTextsAreCutAndMarked) {
+  const struct {
+    std::size_t length;
+    std::string quoted;
+  } cases[] = {
+      {160, "caller=\"" + std::string(160, 'A') + "\" drop="},
+      {161, "caller=\"" + std::string(160, 'A') + "\"(cut, 161 bytes) drop="},
+      {1 << 20, "caller=\"" + std::string(160, 'A') + "\"(cut, 1048576 bytes) drop="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    LoggedDoor f;
+    f.session.userFullName = std::string(c.length, 'A');
+    f.session.playerName = f.session.userFullName;
+    f.session.dropFilePath = "/bbs/" + std::string(c.length, 'p');
+    const std::string start = lintrove::SysopLogStartLine(f.door, kWhen);
+    EXPECT_NE(start.find(c.quoted), std::string::npos) << start.substr(0, 400);
+    EXPECT_LT(start.size(), 1024U);
+    EXPECT_LT(lintrove::SysopLogEndLine(f.door, kWhen).size(), 1024U);
+    EXPECT_LT(lintrove::SysopLogErrorLine(f.door, kWhen, 53, f.session.dropFilePath, "cannot open",
+                                          "no file " + f.session.dropFilePath)
+                  .size(),
+              1024U);
+  }
+}
+
 TEST(SysopLog, EachWayOutRecordsItsEnding) {
   const struct {
     const char* name;
@@ -86,7 +114,7 @@ TEST(SysopLog, EachWayOutRecordsItsEnding) {
          lintrove::CheckTimeLimits(d, now);
        },
        lintrove::SessionEnding::TimeUp},
-      {"sysop's F8", [](lintrove::Door& d) { lintrove::HandleSysopKey(d, lintrove::sysop_key::kF8); },
+      {"sysop's F8", [](lintrove::Door& d) { lintrove::HandleSysopKey(d, lintrove::ExtendedKeyCode(platform::scan::kF8)); },
        lintrove::SessionEnding::Sysop},
       {"carrier lost", [](lintrove::Door& d) { lintrove::HandleCarrierLoss(d); }, lintrove::SessionEnding::CarrierLost},
       {"error", [](lintrove::Door& d) { lintrove::ReportErrorAndAbort(d, 53, 0); }, lintrove::SessionEnding::Error},
@@ -121,6 +149,21 @@ TEST(SysopLog, AnErrorIsLoggedWithTheFileTheOperationAndTheReason) {
   EXPECT_EQ(log.find("QUILLPEN"), std::string::npos);
   // LNTROV.ERR keeps its own line beside it.
   EXPECT_EQ(cwd.dir().Read("LNTROV.ERR").rfind("Lintrove: ERROR #  53  in Line 0  ON ", 0), 0U);
+}
+
+// A limit the caller's line ran into (the telnet filter's bound on a
+// negotiation) reaches the log from the input loop, once, quoted like any
+// outside text.
+TEST(SysopLog, ALimitTheLineRanIntoIsLoggedOnceFromTheInputLoop) {
+  endingtest::InTempDirectory cwd;
+  LoggedDoor f;
+  f.fake.line.AddNotice("telnet: the caller's program kept renegotiating ECHO");
+  f.fake.script.Caller("x").Caller("y");
+  lintrove::InputField(f.door, 1, 0, 7, 0, 1, "", 7, 0, 0, 0, 1);
+  lintrove::InputField(f.door, 1, 0, 7, 0, 1, "", 7, 0, 0, 0, 1);
+  EXPECT_EQ(cwd.dir().Read(lintrove::kSysopLogName),
+            "2026-12-23 10:15:00 node 3 LIMIT caller=\"Aldous Brenner\" "
+            "what=\"telnet: the caller's program kept renegotiating ECHO\"\r\n");
 }
 
 TEST(SysopLog, PastItsLimitTheLogMovesToDotOne) {

@@ -74,8 +74,16 @@ class FakeLine : public Line {
   bool CarrierGone() override { return open_ && carrierLost_; }
   void SetDtr(bool on) override { dtr_ = on; }
   void Drain(int limitMs) override { drains_.push_back(limitMs); }
+  std::string TakeNotice() override {
+    if (notices_.empty()) return {};
+    std::string notice = std::move(notices_.front());
+    notices_.pop_front();
+    return notice;
+  }
 
   // Test side.
+  // A notice from the line's filters, as a telnet negotiation bound gives one.
+  void AddNotice(std::string notice) { notices_.push_back(std::move(notice)); }
   void Deliver(std::string_view bytes) { pending_.append(bytes); }
   void LoseCarrier() { carrierLost_ = true; }
   void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
@@ -111,6 +119,7 @@ class FakeLine : public Line {
   std::vector<int> drains_;
   std::string pending_;
   std::string sent_;
+  std::deque<std::string> notices_;
   std::string openFailure_;
   std::string answerRequest_;
   std::string answerReply_;
