@@ -13,6 +13,7 @@
 #include "doctor.h"
 #include "installation.h"
 #include "league_commands.h"
+#include "maintenance.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
@@ -37,6 +38,7 @@ const std::map<std::string, std::string> kHelp = {
          "  scores reset DIR                        remove every player (the King's list stays)\n"
          "  kings list DIR                          show the King's list\n"
          "  doctor [DOOR.CFG] [door options]        check a set-up as the door would read it\n"
+         "  maintenance DIR                         bulletins anew, temporaries, log, league (scheduler)\n"
          "  league new|add|join|exchange|standings|season ...  a league between boards\n"
          "\n"
          "DIR is an installation (holding SETUP.DAT) or a data directory.\n"
@@ -86,6 +88,12 @@ const std::map<std::string, std::string> kHelp = {
      "usage: velmorathane-admin scores reset DIR\n"
      "Removes DIR's PLAYERS.DAT, so every caller starts again as a Peasant. The King's list\n"
      "(KINGSLST.DAT) stays as a record of the past reigns.\n"},
+    {"maintenance",
+     "usage: velmorathane-admin maintenance DIR\n"
+     "For the BBS's event scheduler, safe while callers play: writes the bulletins (and the\n"
+     "web scoreboard) anew from PLAYERS.DAT and copies them where SETUP.DAT says, removes the\n"
+     "temporary files a stopped writer left, rotates VELMORATHANE.LOG to VELMORATHANE.LOG.1,\n"
+     "and runs the league exchange when DIR holds LEAGUE.CFG. Exits non-zero when a step failed.\n"},
     {"doctor",
      "usage: velmorathane-admin doctor [DOOR.CFG] [/FD] [/DROP=PATH] [/NODE=n] [/HOME=DIR] [/ALIAS] [LOCAL]\n"
      "Reads the configuration, the drop file and the installation exactly as the door would\n"
@@ -282,6 +290,11 @@ int Doctor(const Command& c, std::ostream& out, std::ostream&) {
   return RunDoctor(c.args, folder.empty() ? std::string() : folder + "/velmorathane", out);
 }
 
+int Maintenance(const Command& c, std::ostream& out, std::ostream& err) {
+  NeedArgs(c, 1);
+  return RunMaintenance(c.args[0], out, err);
+}
+
 }  // namespace
 
 std::vector<std::string> DefaultQuestionFiles(const std::string& programPath) {
@@ -301,7 +314,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       {"init", Init},
       {"players list", PlayersList},       {"players remove", PlayersRemove},
       {"scores reset", ScoresReset},       {"kings list", KingsList},
-      {"doctor", Doctor},
+      {"doctor", Doctor},                  {"maintenance", Maintenance},
   };
   try {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -309,7 +322,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return args.empty() ? 2 : 0;
     }
     if (args[0] == "league") return RunLeagueCommand(args, out, err);
-    std::size_t words = args[0] == "init" || args[0] == "doctor" ? 1 : 2;
+    std::size_t words = args[0] == "init" || args[0] == "doctor" || args[0] == "maintenance" ? 1 : 2;
     Command c = ParseCommand(args, words);
     c.programPath = programPath;
     auto it = kCommands.find(c.name);
