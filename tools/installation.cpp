@@ -30,7 +30,9 @@ std::string DataDirectoryOf(const std::string& dir) {
     velmorathane::GameSettings settings = velmorathane::ParseSettings(platform::ReadFile(resolved));
     std::string dataPath = lintrove::Trim(settings.dataPath);
     if (dataPath.empty()) return base + "/";
-    if (dataPath.front() != '/') dataPath = base + "/" + dataPath;
+    // Rooted as the system reads it: "/srv/data/", and on Windows also "C:\data\" or "\data\".
+    const fs::path data(dataPath);
+    if (!data.is_absolute() && !data.has_root_directory()) dataPath = base + "/" + dataPath;
     return dataPath;
   }
   return base.back() == '/' ? base : base + "/";
