@@ -18,6 +18,7 @@
 #include "game/king_record.h"
 #include "game/player_record.h"
 #include "game/question_record.h"
+#include "failure_text.h"
 #include "installation.h"
 #include "league_commands.h"
 #include "null_platform.h"
@@ -32,37 +33,6 @@ struct Problem {
   std::string fix;
   bool stopsTheDoor = true;
 };
-
-// Puts the current folder back however the check ends.
-class FolderKeeper {
- public:
-  FolderKeeper() : folder_(platform::CurrentDirectory()) {}
-  ~FolderKeeper() {
-    try {
-      platform::ChangeDirectory(folder_);
-    } catch (...) {
-    }
-  }
-  FolderKeeper(const FolderKeeper&) = delete;
-  FolderKeeper& operator=(const FolderKeeper&) = delete;
-
- private:
-  std::string folder_;
-};
-
-std::string FailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::FileError& e) {
-    return e.path() + ": " + e.operation() + ": " + e.reason();
-  } catch (const lintrove::DoorFault& e) {
-    return e.what;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an unexpected failure";
-  }
-}
 
 // The door opens its files through the data path joined to their names.
 bool FolderWritable(const std::string& folder, std::string& why) {

@@ -1,15 +1,14 @@
 // The maintenance steps, each reported on a line of its own.
 #include "maintenance.h"
 
-#include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "doorkit/door.h"
 #include "doorkit/installation_folder.h"
-#include "doorkit/session_over.h"
 #include "doorkit/sysop_log.h"
+#include "failure_text.h"
 #include "game/bulletins.h"
 #include "game/game.h"
 #include "game/game_main.h"
@@ -21,39 +20,6 @@
 namespace admin {
 namespace {
 namespace fs = std::filesystem;
-
-// Puts the current folder back however the steps end.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : previous_(platform::CurrentDirectory()) {
-    platform::ChangeDirectory(folder);
-  }
-  ~InFolder() {
-    try {
-      platform::ChangeDirectory(previous_);
-    } catch (...) {
-    }
-  }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::string previous_;
-};
-
-std::string Failure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::FileError& e) {
-    return e.path() + ": " + e.operation() + ": " + e.reason();
-  } catch (const lintrove::SessionOver&) {
-    return "the game stopped with an error (see VELMORATHANE.LOG and LNTROV.ERR)";
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an unexpected failure";
-  }
-}
 
 // The game's own bulletin writer, on a platform with nobody on it.
 void WriteBulletinsAnew(std::ostream& out) {
@@ -100,13 +66,14 @@ int RunMaintenance(const std::string& dir, std::ostream& out, std::ostream& err)
   if (!platform::FileExists((fs::path(installation) / lintrove::kInstallationMarker).string())) {
     throw std::runtime_error(dir + ": no SETUP.DAT: not an installation");
   }
-  InFolder inInstallation(installation);
+  FolderKeeper keeper;
+  platform::ChangeDirectory(installation);
   int status = 0;
   const auto step = [&](const char* name, auto&& run) {
     try {
       run();
     } catch (...) {
-      err << "velmorathane-admin: maintenance: " << name << ": " << Failure(std::current_exception()) << "\n";
+      err << "velmorathane-admin: maintenance: " << name << ": " << FailureText(std::current_exception()) << "\n";
       status = 1;
     }
   };

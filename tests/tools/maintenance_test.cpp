@@ -6,11 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "admin_commands.h"
+#include "admin_outcome.h"
 #include "game/player_record.h"
 #include "platform/hmac.h"
 #include "support/door_fixture.h"
@@ -19,17 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Admin(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = admin::RunAdmin(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using admintest::Admin;
+using admintest::Outcome;
 
 std::string Player(const std::string& name, const std::string& gold) {
   return velmorathane::FormatPlayerRecord({name, gold, "300", "Warrior", "N", "12-23-2026"});
