@@ -17,9 +17,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/question_record.h"
+#include "platform/fake/answering_telnet_peer.h"
 #include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
@@ -192,6 +194,50 @@ TEST_F(SocketSessionTest, RawTelnetFromARealClientPlaysAndClosingTheClientEndsTh
   client.Signal(SIGKILL);
   ExpectEndsSoonAfter(*door, gone);
   EXPECT_TRUE(DoorSysWrittenBack());
+}
+
+// How many times the door's bytes hold a telnet command about an option.
+std::size_t Commands(const std::string& bytes, char option) {
+  std::size_t n = 0;
+  for (std::size_t at = bytes.find('\xff'); at != std::string::npos && at + 2 < bytes.size();
+       at = bytes.find('\xff', at + 1)) {
+    const auto verb = static_cast<unsigned char>(bytes[at + 1]);
+    if (verb >= 0xfb && verb <= 0xfe && bytes[at + 2] == option) ++n;
+  }
+  return n;
+}
+
+// A caller's telnet program of the careless kind, that answers every change of
+// an option, and two pairs of DO and DONT ECHO: on such a line the changes
+// would go back and forth for ever. The door answers ECHO a few times, then no
+// more, says so once in the sysop's log, and the caller plays on.
+TEST_F(SocketSessionTest, ATelnetNegotiationThatWouldNeverEndIsCutOffAndTheCallerPlays) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  Install("door.sys", FixtureDoorSys());
+  std::unique_ptr<PtyProcess> door = Start({"DOOR.CFG", "/SOCKET=" + std::to_string(Inheritable(pair[0])), "/TELNET"});
+  ::close(pair[0]);
+  StreamCaller caller(pair[1]);
+  caller.SetPartner(&door->terminal());
+  const std::string DO = "\xff\xfd\x01", DONT = "\xff\xfe\x01";
+  caller.Send(DO + DONT + DO + DONT);
+  platform::fake::AnsweringTelnetPeer peer;
+  std::size_t seen = 0;
+  // Every command the door sends is answered, for three seconds.
+  for (int turn = 0; turn < 60; ++turn) {
+    caller.WaitForText("never shown", 50);
+    const std::string answers = peer.Receive(std::string_view(caller.output()).substr(seen));
+    seen = caller.output().size();
+    if (!answers.empty()) caller.Send(answers);
+  }
+  // The opening's offer, then at most eight answers about the door's ECHO.
+  EXPECT_LE(Commands(caller.output(), '\x01'), 9U);
+  PlayOneQuestion(caller);
+  caller.Close();
+  EXPECT_EQ(door->WaitForExit(kWaitMs), 0);
+  const std::string log = dir_.Read("VELMORATHANE.LOG");
+  EXPECT_NE(log.find(" LIMIT "), std::string::npos) << log;
+  EXPECT_NE(log.find("kept renegotiating ECHO"), std::string::npos) << log;
 }
 
 TEST_F(SocketSessionTest, StandardInputNamedByTheDropFileOrByFdOverCom0ServesTheCaller) {
