@@ -348,6 +348,11 @@ void ReplacePrivateFile(const std::string& path, std::string_view bytes) {
   ReplaceFile(resolved, bytes);
 }
 
+bool OthersMayRead(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0;
+}
+
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   std::string resolved = ResolveFileName(path);
   int fd = OpenOrThrow(resolved, O_RDWR, "cannot open");

@@ -345,6 +345,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void ReplacePrivateFile(const std::string& path, std::string_view bytes) { ReplaceFile(path, bytes); }
 
+bool OthersMayRead(const std::string&) { return false; }
+
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   HANDLE handle = OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open");
   HandleCloser closer(handle);
