@@ -112,11 +112,16 @@ lg::Config ReadConfig(const std::string& dir) {
   return lg::ParseConfig(platform::ReadFile(platform::ResolveFileName(ConfigPath(dir))));
 }
 
-// The config is written only once it reads back as the same.
+// The config is written only once it reads back as the same. The folders it
+// names are made, since a mailer refuses to start without its boxes.
 void WriteConfig(const std::string& dir, const lg::Config& config) {
   const std::string text = lg::FormatConfig(config);
   lg::ParseConfig(text);
   platform::ReplacePrivateFile(ConfigPath(dir), text);
+  std::error_code ec;
+  fs::create_directories(config.inbound, ec);
+  if (!config.outbound.empty()) fs::create_directories(config.outbound, ec);
+  for (const lg::MemberLink& m : config.members) fs::create_directories(m.outbox, ec);
 }
 
 void Check(bool ok, const std::string& why) {

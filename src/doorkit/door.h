@@ -41,6 +41,17 @@ struct ConsoleState {
   bool hiddenScreenKept = false;
 };
 
+// The bounds on the caller's typing (typing_limits.h): the key bucket and the
+// bells rung in the current second.
+struct TypingLimits {
+  bool bucketStarted = false;
+  std::int64_t keys = 0;
+  std::int64_t refilledAtMs = 0;
+  bool floodLogged = false;
+  int bellsInSecond = 0;
+  std::int64_t bellSecondStartMs = 0;
+};
+
 // The switches of the command line that carry a value or a way of running,
 // taken off it before the rest is read as the kit always read it.
 struct CommandLineOptions {
@@ -77,6 +88,7 @@ struct Door {
   platform::Platform& platform;
   SerialState serial;
   ConsoleState console;
+  TypingLimits typing;
   CommandLineOptions options;
   RunRecord run;
 };

@@ -45,8 +45,6 @@ std::string ReignRow(const KingRecord& r) {
          "</tr>\n";
 }
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 }  // namespace
 
 std::string HtmlText(std::string_view cp437) {
@@ -66,8 +64,7 @@ std::string HtmlText(std::string_view cp437) {
 
 std::string ScoreboardPage(const Scoreboard& board) {
   const platform::LocalTime& t = board.written;
-  const std::string when = std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" +
-                           TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+  const std::string when = IsoDateTime(t);
   std::string page =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

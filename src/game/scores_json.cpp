@@ -70,12 +70,8 @@ std::string ScoresJson(const Scoreboard& board) {
   for (const ScoreboardPlace& p : board.places) {
     if (p.held) players.push_back(p);
   }
-  const platform::LocalTime& t = board.written;
-  char when[32];
-  std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
   return "{\n  \"version\": " + std::to_string(kScoreboardVersion) + ",\n  \"game\": \"Velmorathane\",\n" +
-         "  \"written\": \"" + when + "\",\n" + "  \"players\": " + List(players, Place) + ",\n" +
+         "  \"written\": \"" + IsoDateTime(board.written) + "\",\n" + "  \"players\": " + List(players, Place) + ",\n" +
          "  \"kings\": " + List(board.reigns, Reign) + "\n}\n";
 }
 

@@ -3,6 +3,7 @@
 #include "game/web_scores.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -65,6 +66,13 @@ std::optional<std::int64_t> StoredWholeNumber(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   return negative ? -value : value;
+}
+
+std::string IsoDateTime(const platform::LocalTime& t) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
 }
 
 std::optional<std::string> IsoDate(std::string_view d) {

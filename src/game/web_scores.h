@@ -57,6 +57,8 @@ std::string HtmlText(std::string_view cp437);
 std::string JsonString(std::string_view cp437);
 // A stored whole number ("12750", blanks allowed) as a value, or nothing.
 std::optional<std::int64_t> StoredWholeNumber(std::string_view text);
+// YYYY-MM-DDTHH:MM:SS, the local time as the clock gives it.
+std::string IsoDateTime(const platform::LocalTime& t);
 // MM-DD-YYYY as YYYY-MM-DD, or nothing when the text is no such date.
 std::optional<std::string> IsoDate(std::string_view mmddyyyy);
 

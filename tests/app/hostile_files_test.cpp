@@ -4,6 +4,7 @@
 // never holds more of a drop file than its format can use.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,10 @@
 
 #include "doorkit/door.h"
 #include "doorkit/dropfile/drop_files.h"
+#include "game/game.h"
+#include "game/king.h"
+#include "game/player_file.h"
+#include "game/player_record.h"
 #include "platform/fake/fake_platform.h"
 #include "support/built_door.h"
 #include "support/door_fixture.h"
@@ -99,6 +104,35 @@ TEST_F(HostileFilesTest, TheSysopsLogNamesTheFifoAndWhatIsWrongWithIt) {
   EXPECT_NE(log.find("DOOR.SYS"), std::string::npos) << log;
 }
 
+// A BBS ends a door with SIGHUP or SIGTERM, at whatever point it has reached:
+// here as it starts (before its handlers are in place the signal's default
+// action ends it) and while it waits for a terminal that never answers the
+// ANSI query, where it ends by itself.
+TEST_F(HostileFilesTest, SighupOrSigtermEndTheDoorDuringTheStartUp) {
+  const struct {
+    const char* name;
+    int signal;
+    int afterMs;
+  } cases[] = {
+      {"SIGTERM as it starts", SIGTERM, 0},
+      {"SIGHUP as it starts", SIGHUP, 0},
+      {"SIGTERM during the ANSI query", SIGTERM, 500},
+      {"SIGHUP during the ANSI query", SIGHUP, 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal caller;  // silent: it never answers the cursor-position request
+    PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string(), {&caller, dir_.File("stderr.txt"), {}});
+    if (c.afterMs > 0) caller.Drain(c.afterMs);
+    door.Signal(c.signal);
+    const int status = door.WaitForExit(kWaitMs);
+    EXPECT_NE(status, -1) << "the door did not end";
+    if (c.afterMs > 0) {
+      EXPECT_LT(status, 128) << "the door was killed by the signal instead of ending";
+    }
+  }
+}
+
 // The largest amount of memory the process has held, in bytes.
 long PeakMemory() {
   rusage usage{};
@@ -118,6 +152,28 @@ TEST_F(HostileFilesTest, AGigabyteDropFileIsReadOnlyAsFarAsItsLines) {
   const long before = PeakMemory();
   lintrove::ReadDropFileUntrapped(door, lintrove::DropFileKind::DoorSys);
   EXPECT_EQ(door.session.userFullName, "Aldous Brenner");
+  EXPECT_LT(PeakMemory() - before, 64L << 20);
+}
+
+// A PLAYERS.DAT that a fault made 1 GB long: the caller's lookup goes through
+// every record and the King is found, a chunk at a time.
+TEST_F(HostileFilesTest, AGigabytePlayerFileIsReadAChunkAtATime) {
+  const std::string path = dir_.File("data/PLAYERS.DAT");
+  dir_.Write("data/PLAYERS.DAT", velmorathane::FormatPlayerRecord({"Ann", "700", "100", "Peasant", "N", "12-01-2026"}) +
+                                     velmorathane::FormatPlayerRecord({"Rex", "40000", "9000", "Knight", "Y", "12-01-2026"}));
+  std::filesystem::resize_file(path, 1LL << 30);
+  platform::fake::FakePlatform fake;
+  lintrove::Door door(fake.platform());
+  door.session.userFullName = "Nobody Known";
+  velmorathane::Game game{door, {}};
+  game.state.playersFilePath = path;
+  const long before = PeakMemory();
+  velmorathane::FindOrCreatePlayer(game);
+  velmorathane::FindKing(game);
+  EXPECT_TRUE(game.state.isNewPlayer);
+  EXPECT_EQ(game.state.playerRecordNumber, (1ULL << 30) / velmorathane::kPlayerRecordLength + 1);
+  EXPECT_TRUE(game.state.kingExists);
+  EXPECT_EQ(game.state.kingRecordNumber, 2U);
   EXPECT_LT(PeakMemory() - before, 64L << 20);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "doorkit/dropfile/line_file.h"
 #include "doorkit/dropfile/pcboard_test_files.h"
 #include "doorkit/text_utils.h"
 #include "game/king_record.h"
@@ -198,17 +199,18 @@ TEST_F(HostileNameTest, ANameIsShownAsTextByEveryReaderTheBulletinsAndTheLists) 
   EXPECT_EQ(ForeignControl(viewer), "");
 }
 
-// A name of a megabyte: the sysop's log quotes a cut piece of it, so one call
-// neither floods nor rotates the log, and the drop file gets back a line of
-// the length a BBS reads.
+// A name as long as a drop-file line may be: the sysop's log quotes a cut
+// piece of it, so a call neither floods nor rotates the log, and the drop
+// file gets back a line of the length a BBS reads.
 TEST_F(HostileNameTest, AHugeNameIsCutInTheLogAndInTheDropFileWrittenBack) {
   WriteQuestions();
-  const std::string huge(1 << 20, 'M');
+  const std::string huge(lintrove::dropfile::kDropFileLineLimit, 'M');
   WriteDropFiles("DOOR.SYS", huge);
   EXPECT_EQ(PlayADay("DOOR.SYS", false), 0);
   const std::string log = dir_.Read("VELMORATHANE.LOG");
   EXPECT_LT(log.size(), 2048U) << log.substr(0, 600);
-  EXPECT_NE(log.find("caller=\"" + std::string(160, 'M') + "\"(cut, 1048576 bytes)"), std::string::npos);
+  EXPECT_NE(log.find("caller=\"" + std::string(160, 'M') + "\"(cut, " + std::to_string(huge.size()) + " bytes)"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "VELMORATHANE.LOG.1"));
   const std::string written = dir_.Read("DOOR.SYS");
   EXPECT_NE(written.find("\r\n" + std::string(255, 'M') + "\r\n"), std::string::npos);

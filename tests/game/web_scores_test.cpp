@@ -17,6 +17,20 @@ namespace {
 using testsupport::JsonValue;
 using testsupport::ParseJson;
 
+// The reader the file checks rely on refuses what is not JSON.
+TEST(JsonReader, RefusesWhatIsNotJsonAndDecodesWhatIs) {
+  for (const char* bad : {"", "{", "{\"a\":1,}", "[1,]", "{a:1}", "\"a\x01\"", "\"\\ud800\"", "\"\\x\"", "01",
+                          "1.", "{} x", "{\"a\":1,\"a\":2}", "'a'", "\"\xff\"", "tru", "nul"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(ParseJson(bad), std::runtime_error);
+  }
+  const JsonValue v = ParseJson(" {\"a\": [1, -2.5e3, true, null], \"b\": \"\\u00e9\\ud83d\\ude00\\n\"} ");
+  EXPECT_EQ(v["a"].items.size(), 4U);
+  EXPECT_EQ(v["a"].items[1].number, -2500.0);
+  EXPECT_EQ(v["a"].items[3].kind, JsonValue::Kind::Null);
+  EXPECT_EQ(v["b"].text, "\xc3\xa9\xf0\x9f\x98\x80\n");
+}
+
 TEST(WebScores, HtmlTextEscapesMarkupAndConvertsCp437) {
   struct Case {
     std::string in, out;
