@@ -278,7 +278,10 @@ TEST(AdminErrors, ADataFileThatIsNotARegularFileIsRefused) {
     args.push_back(dir.path().string());
     if (args[1] == "remove") args.push_back("BOB");
     const std::string path = (dir.path() / c.file).string();
-    ExpectFileFailure(Admin(args), dir.path().string() + "/" + c.file, c.operation, "Is a directory");
+    // The data files are named as SETUP.DAT's data path joined to their names;
+    // SETUP.DAT as a path of the system's own.
+    const std::string named = std::string(c.file) == "SETUP.DAT" ? path : dir.path().string() + "/" + c.file;
+    ExpectFileFailure(Admin(args), named, c.operation, "Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(path)) << "left as it was";
   }
 }
