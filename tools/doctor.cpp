@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
@@ -19,6 +18,7 @@
 #include "game/king_record.h"
 #include "game/player_record.h"
 #include "game/question_record.h"
+#include "failure_text.h"
 #include "installation.h"
 #include "league_commands.h"
 #include "platform/files.h"
@@ -33,37 +33,6 @@ struct Problem {
   std::string fix;
   bool stopsTheDoor = true;
 };
-
-// Puts the current folder back however the check ends.
-class FolderKeeper {
- public:
-  FolderKeeper() : folder_(platform::CurrentDirectory()) {}
-  ~FolderKeeper() {
-    try {
-      platform::ChangeDirectory(folder_);
-    } catch (...) {
-    }
-  }
-  FolderKeeper(const FolderKeeper&) = delete;
-  FolderKeeper& operator=(const FolderKeeper&) = delete;
-
- private:
-  std::string folder_;
-};
-
-std::string FailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::FileError& e) {
-    return e.path() + ": " + e.operation() + ": " + e.reason();
-  } catch (const lintrove::DoorFault& e) {
-    return e.what;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an unexpected failure";
-  }
-}
 
 // The door opens its files through the data path joined to their names.
 bool FolderWritable(const std::string& folder, std::string& why) {
@@ -88,7 +57,7 @@ bool FolderWritable(const std::string& folder, std::string& why) {
 class Doctor {
  public:
   Doctor(const std::vector<std::string>& args, const std::string& doorProgram, std::ostream& out)
-      : null_(Join(args), doorProgram), environment_(null_.environment()), out_(out) {}
+      : nobody_(Join(args), doorProgram), out_(out) {}
 
   int Run() {
     FolderKeeper keeper;
@@ -113,7 +82,7 @@ class Doctor {
   // reads them. False when what follows cannot be checked.
   bool ReadDoorSide() {
     lintrove::DoorSession& s = door_.session;
-    lintrove::SplitCommandLine split = lintrove::TakeCommandLineOptions(environment_.CommandTail());
+    lintrove::SplitCommandLine split = lintrove::TakeCommandLineOptions(nobody_.environment().CommandTail());
     door_.options = split.options;
     lintrove::ReadCommandLineSwitches(door_, split.rest);
     const bool local = lintrove::HasCommandLineSwitch(split.rest, "LOCAL");
@@ -299,9 +268,8 @@ class Doctor {
     return stopping == 0 ? 0 : 1;
   }
 
-  platform::null::NullPlatform null_;
-  platform::Environment& environment_;
-  lintrove::Door door_{null_.platform()};
+  platform::null::NullPlatform nobody_;
+  lintrove::Door door_{nobody_.platform()};
   std::ostream& out_;
   std::vector<Problem> problems_;
 };

@@ -2,7 +2,8 @@
 // nothing to wait for (a wait is a plain sleep), no shell, no handles to probe;
 // the clock is the system's running clock and the environment the process's,
 // with the command tail and program path given. For tools that run the door's
-// own pieces without a session (the admin tool's doctor) and for tests of them.
+// own pieces without a session (the admin tool's doctor and maintenance) and
+// for tests of them.
 #pragma once
 
 #include <optional>
@@ -37,6 +38,7 @@ class NoLine : public Line {
   bool Send(std::string_view) override { return false; }
   bool CarrierGone() override { return false; }
   void SetDtr(bool) override {}
+  void Drain(int) override {}
 };
 
 // Nothing can arrive, so a wait is a plain sleep.
