@@ -1,4 +1,5 @@
 #include "admin_commands.h"
+#include "sysop_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,22 @@ TEST(AdminInit, WritesAReadyInstallationAndRefusesANonEmptyDirectory) {
   EXPECT_NE(again.status, 0);
   EXPECT_NE(again.err.find("not empty"), std::string::npos);
   EXPECT_EQ(Admin({"init", "--force", "--questions", source, target}).status, 0);
+}
+
+// init writes the notes of the system asked for, from their one text.
+TEST(AdminInit, WritesTheSysopNotesOfTheSystemAskedFor) {
+  for (admin::NotesFor system : {admin::NotesFor::Linux, admin::NotesFor::Windows}) {
+    const std::string name = admin::SysopNotesFileName(system);
+    SCOPED_TRACE(name);
+    testsupport::TempDir dir;
+    std::vector<std::string> args = {"init", "--questions", dir.Write("q.txt", CanonicalBank())};
+    if (system == admin::NotesFor::Windows) args.push_back("--windows");
+    args.push_back(dir.File("door"));
+    Result init = Admin(args);
+    ASSERT_EQ(init.status, 0) << init.err;
+    EXPECT_EQ(dir.Read("door/" + name), admin::SysopNotes(system));
+    EXPECT_NE(init.out.find(name), std::string::npos) << init.out;
+  }
 }
 
 std::string PlayerBytes(const std::string& name, const std::string& gold, const std::string& level,
