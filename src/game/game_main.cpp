@@ -13,7 +13,6 @@
 #include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "game/bulletins.h"
-#include "game/data_file.h"
 #include "game/game_settings.h"
 #include "game/hint.h"
 #include "game/king.h"
@@ -67,7 +66,7 @@ void AskAboutColour(Game& game) {
 void RefuseWithoutQuestions(Game& game) {
   const GameState& s = game.state;
   const std::string fault = s.questionFileWasAbsent ? "the file was missing (it is created empty)"
-                                                    : QuestionFileFault(ReadDataFile(s.questionFilePath));
+                                                    : QuestionFileFault(s.questionFilePath);
   lintrove::NoteError(game.door, s.questionFilePath, "no question to ask", fault);
   lintrove::LogError(game.door, 0);
   WriteAt(game, "The wizard has no questions to ask today.", kMessageRow, kMessageColumn, kMessageColour, 0);

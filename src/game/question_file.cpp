@@ -1,6 +1,7 @@
 // Finding and unscrambling a question record.
 #include "game/question_file.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "doorkit/text_utils.h"
 #include "game/data_file.h"
 #include "game/question_order.h"
+#include "platform/files.h"
 
 namespace velmorathane {
 
@@ -56,10 +58,20 @@ std::optional<QuestionRecord> FindQuestion(std::string_view fileBytes, int numbe
   return std::nullopt;
 }
 
-std::string QuestionFileFault(std::string_view fileBytes) {
-  if (fileBytes.empty()) return "the file is empty";
-  if (fileBytes.find_first_not_of(" \r\n\t") == std::string_view::npos) return "the file is all blank";
-  if (fileBytes.size() < kQuestionRecordLength) {
+std::string QuestionFileFault(const std::string& path) {
+  platform::LockedFile file(path, platform::LockedFile::Lock::Shared, true);
+  const std::int64_t size = file.Size();
+  if (size == 0) return "the file is empty";
+  // Looked through a chunk at a time, whatever the file's size.
+  const auto chunk = static_cast<std::int64_t>(kDataFileChunkBytes);
+  bool blank = true;
+  for (std::int64_t at = 0; blank && at < size; at += chunk) {
+    const std::string bytes = file.ReadAt(at, std::min(chunk, size - at));
+    if (bytes.empty()) break;
+    blank = bytes.find_first_not_of(" \r\n\t") == std::string::npos;
+  }
+  if (blank) return "the file is all blank";
+  if (size < static_cast<std::int64_t>(kQuestionRecordLength)) {
     return "the file is shorter than one record (" + std::to_string(kQuestionRecordLength) + " bytes)";
   }
   return "no record holds a question numbered 1-" + std::to_string(kQuestionOrderSize) + " with an answer";

@@ -24,7 +24,8 @@ std::optional<QuestionRecord> FindQuestion(std::string_view fileBytes, int numbe
 bool LoadQuestion(Game& game);
 
 // What is wrong with a question file in which LoadQuestion found nothing to
-// ask, in words for the sysop's log: empty, blank, or no usable record.
-std::string QuestionFileFault(std::string_view fileBytes);
+// ask, in words for the sysop's log: empty, blank, or no usable record. The
+// file at path is read a chunk at a time.
+std::string QuestionFileFault(const std::string& path);
 
 }  // namespace velmorathane
