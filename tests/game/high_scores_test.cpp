@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "king_test_fixture.h"
 
 namespace velmorathane {
@@ -102,6 +106,35 @@ TEST_F(CollectHighScoresTest, FindsNoScoresInAnAbsentFileOrOneHoldingOnlyTheKing
   EXPECT_FALSE(game.state.haveScores);
   EXPECT_EQ(game.state.highScoreCount, 0);
   EXPECT_EQ(door.Sent(), "");
+}
+
+// More ranked players than the table holds, the richest scattered through
+// the file and many of equal gold: the table is the richest of the file (of
+// equal gold the earlier record), ranked as the whole file would be, which a
+// full sort of the file checks.
+TEST_F(CollectHighScoresTest, AFileLargerThanTheTableKeepsItsRichestWhereverTheyStand) {
+  const std::size_t players = 2 * kHighScoreTableSize + kHighScoreTableSize / 2;
+  std::string bytes;
+  std::vector<std::pair<int, std::size_t>> byGold;  // gold, record number
+  for (std::size_t n = 1; n <= players; ++n) {
+    const int gold = n % 997 == 0 ? static_cast<int>(100000 - n) : static_cast<int>((n * 7919) % 13);
+    bytes += PlayerBytes("P" + std::to_string(n), std::to_string(gold), "0", "Peasant", "N", "12-01-2026");
+    byGold.emplace_back(gold, n);
+  }
+  WritePlayers(bytes + PlayerBytes("KING", "999999", "0", "Lord", "Y", "12-01-2026"));
+  game.state.collectingForBulletins = true;
+  CollectHighScores(game);
+
+  std::stable_sort(byGold.begin(), byGold.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  byGold.resize(kHighScoreTableSize);
+  std::sort(byGold.begin(), byGold.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::vector<std::string> expected(1);
+  for (const auto& [gold, n] : byGold) expected.push_back(LineWithGold("P" + std::to_string(n), std::to_string(gold)));
+  SortByGold(expected, static_cast<std::int32_t>(kHighScoreTableSize));
+
+  ASSERT_EQ(game.state.highScoreCount, static_cast<std::int32_t>(kHighScoreTableSize));
+  EXPECT_EQ(game.state.highScoreLines, expected);
+  EXPECT_EQ(Names(game.state.highScoreLines).front(), "P997");
 }
 
 }  // namespace
