@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/line_policy.h"
 #include "platform/posix/fd_io.h"
 
 namespace platform::posix {
@@ -46,16 +47,16 @@ bool HeldSettings::Save(int fd) {
 bool HeldSettings::Apply(int fd, const termios& changed) {
   failure_.clear();
   if (fd_ != fd && !Save(fd)) {
-    failure_ = std::string("its settings cannot be read: ") + std::strerror(errno);
+    failure_ = std::string("its settings cannot be read: ") + line_policy::Reason(errno);
     return false;
   }
   restore_.Arm(fd_, &saved_);
   applied_ = changed;
   termios held{};
   if (SetAttributes(fd_, applied_) != 0) {
-    failure_ = std::string("its settings were refused: ") + std::strerror(errno);
+    failure_ = std::string("its settings were refused: ") + line_policy::Reason(errno);
   } else if (::tcgetattr(fd_, &held) != 0) {
-    failure_ = std::string("its settings cannot be read back: ") + std::strerror(errno);
+    failure_ = std::string("its settings cannot be read back: ") + line_policy::Reason(errno);
   } else if (!SettingsHeld(applied_, held)) {
     failure_ = "it did not take all of its settings";
   }
@@ -78,6 +79,23 @@ void HeldSettings::RestoreTo(const termios& t) {
   restore_.Disarm();
   SetAttributes(fd_, t);
   fd_ = -1;
+}
+
+bool FdBackend::Receive(std::string& bytes) {
+  if (readFd() < 0) return false;
+  return ReadAvailable(readFd(), bytes, kReceiveChunk) != ReadResult::Closed;
+}
+
+bool FdBackend::Transmit(std::string_view bytes, std::int64_t stallLimitMs) {
+  if (writeFd() < 0) return false;
+  return WriteAll(writeFd(), bytes, [stallLimitMs](std::int64_t stalledMs) {
+           return !TerminationRequested() && stalledMs < stallLimitMs;
+         }) == 0;
+}
+
+bool FdBackend::HungUp() {
+  if (readFd() < 0) return false;
+  return posix::HungUp(readFd()) || (writeFd() != readFd() && posix::HungUp(writeFd()));
 }
 
 // The handed-over line.
@@ -128,13 +146,6 @@ void HandedOverBackend::Refresh() {
   output_.Reapply();
 }
 
-void HandedOverBackend::DecodeInput(std::string& bytes) {
-  if (!eraseIsDel_) return;
-  for (char& c : bytes) {
-    if (c == '\x7f') c = '\x08';
-  }
-}
-
 void HandedOverBackend::DiscardInput() {
   if (open_ && ::isatty(STDIN_FILENO) == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
@@ -170,7 +181,7 @@ bool SerialBackend::Open(const LineOpenRequest& request) {
     fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    failure_ = path + ": " + std::strerror(errno);
+    failure_ = line_policy::Failure(path, errno);
     return false;
   }
   return Take(fd, path, true);
@@ -183,7 +194,7 @@ bool SerialBackend::Take(int fd, const std::string& name, bool owned) {
     return false;
   };
   if (::isatty(fd) != 1) return refuse("not a terminal device");
-  if (!held_.Save(fd)) return refuse(std::string("its settings cannot be read: ") + std::strerror(errno));
+  if (!held_.Save(fd)) return refuse(std::string("its settings cannot be read: ") + line_policy::Reason(errno));
   termios t = held_.saved();
   // Speed, parity and data bits stay as the BBS set them; INPCK and IGNPAR too.
   MakeRaw(t, false);
