@@ -6,8 +6,9 @@
 namespace platform {
 
 StreamLine::~StreamLine() {
-  // The backend gives the line back itself; only what this object holds goes.
-  if (backend_ != nullptr) backend_->Close();
+  if (backend_ == nullptr) return;
+  Flush();
+  backend_->Close();
 }
 
 bool StreamLine::Open(const LineOpenRequest& request) {
@@ -38,9 +39,11 @@ bool StreamLine::Open(const LineOpenRequest& request) {
 
 void StreamLine::Close() {
   if (backend_ == nullptr) return;
+  Flush();
   backend_->Close();
   backend_.reset();
   filters_.Clear();
+  gathered_.clear();
   received_.clear();
   taken_ = 0;
 }
@@ -57,7 +60,9 @@ void StreamLine::Filter(std::string raw, std::string& toDoor) {
   }
   std::string answers;
   filters_.Receive(std::move(raw), toDoor, answers);
-  Transmit(answers);
+  if (answers.empty()) return;
+  gathered_ += answers;
+  Flush();
 }
 
 void StreamLine::Fill() {
@@ -109,7 +114,17 @@ bool StreamLine::Transmit(std::string_view bytes) {
 
 bool StreamLine::Send(std::string_view bytes) {
   if (backend_ == nullptr || CarrierGone()) return false;
-  return Transmit(filters_.Send(bytes));
+  gathered_ += filters_.Send(bytes);
+  if (gathered_.size() < kGatherBytes) return true;
+  Flush();
+  return !lost_;
+}
+
+void StreamLine::Flush() {
+  if (backend_ == nullptr || gathered_.empty()) return;
+  std::string bytes;
+  bytes.swap(gathered_);
+  Transmit(bytes);
 }
 
 void StreamLine::MarkLost() {

@@ -2,8 +2,12 @@
 // the system's line makes for the request and puts the request's filters over
 // its stream (telnet next to the wire, the stream's own convention, then
 // UTF-8). The rules are the same everywhere: reads never wait and take in at
-// most one chunk at a time; sends go out completely within the stall limit;
-// the filters' answers to the peer go out as they arise; a purge drains what
+// most one chunk at a time; what the door sends is gathered and written out
+// in one piece when the door next waits or pauses (the waiter flushes), when
+// kGatherBytes are held, or at Close, so that a screen update leaves in one
+// write and a relaying BBS that holds small segments back (Nagle) has nothing
+// to hold; each write goes out completely within the stall limit; the
+// filters' answers to the peer go out as they arise, with what was gathered; a purge drains what
 // the system holds through the filters, bounded; DEL reads as backspace where
 // the caller's side erases with DEL; and the carrier is gone once a read found
 // the end, the line hung up, a write failed, the modem lines say so, or the
@@ -27,6 +31,8 @@ class StreamLine : public Line {
   // A purge reads at most this many chunks: a caller who never stops sending
   // cannot hold it.
   static constexpr int kPurgeReads = 64;
+  // What is gathered leaves at once when it reaches this size.
+  static constexpr std::size_t kGatherBytes = 8192;
 
   ~StreamLine() override;
 
@@ -39,6 +45,7 @@ class StreamLine : public Line {
   bool CharsWaiting() override;
   int ReadChar() override;
   bool Send(std::string_view bytes) override;
+  void Flush() override;
   bool CarrierGone() override;
   void SetDtr(bool on) override;
 
@@ -77,6 +84,7 @@ class StreamLine : public Line {
   std::unique_ptr<LineBackend> backend_;
   FilterChain filters_;
   std::string failure_;
+  std::string gathered_;  // sent by the door, encoded for the wire, not yet written
   std::string received_;  // filtered, not yet taken
   std::size_t taken_ = 0;
   bool eraseIsDel_ = false;

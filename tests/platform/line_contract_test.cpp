@@ -64,7 +64,9 @@ class LineContract : public ::testing::Test {
 TEST_F(LineContract, InheritedSocketCarriesBytesBothWaysAndStaysOpenForTheBbs) {
   ASSERT_TRUE(line_->Open(Inherited(pair_.door))) << line_->OpenFailure();
   EXPECT_FALSE(line_->CarrierGone());
-  ASSERT_TRUE(line_->Send("Hello \xdb\xff"));
+  ASSERT_TRUE(line_->Send("Hello "));
+  ASSERT_TRUE(line_->Send("\xdb\xff"));
+  system_->Wait(*line_, 0);  // what was gathered leaves as the door waits
   EXPECT_EQ(pair_.peer->Receive(8), "Hello \xdb\xff");
   pair_.peer->Send("a\xff\r\x7f");
   EXPECT_EQ(Take(*line_, 4), "a\xff\r\x7f") << "a socket's DEL is no backspace";
@@ -121,6 +123,7 @@ TEST_F(LineContract, ConnectBackReachesTheBbsAndClosesItsOwnConnectionAtTheEnd) 
   auto bbs = listener->Accept(kPatienceMs);
   ASSERT_NE(bbs, nullptr);
   ASSERT_TRUE(line_->Send("title"));
+  line_->Flush();
   EXPECT_EQ(bbs->Receive(5), "title");
   bbs->Send("k");
   EXPECT_EQ(Take(*line_, 1), "k");
@@ -161,6 +164,7 @@ TEST_F(LineContract, TelnetFilterOffersItsOptionsAnswersThePeerAndKeepsIacData) 
   EXPECT_EQ(Take(*line_, 5), "A\xff" "B\rC");
   EXPECT_EQ(pair_.peer->Receive(3, 2000), "\xff\xfc\x18") << "WONT TERMINAL-TYPE";
   ASSERT_TRUE(line_->Send("x\xffy"));
+  line_->Flush();
   EXPECT_EQ(pair_.peer->Receive(4), "x\xff\xffy");
 }
 
@@ -168,6 +172,7 @@ TEST_F(LineContract, Utf8FilterOverTelnetEncodesOutputAndDecodesKeys) {
   ASSERT_TRUE(line_->Open(Inherited(pair_.door, /*telnet=*/true, /*utf8=*/true)));
   pair_.peer->Receive(kOpeningAtMost, 500);  // the telnet offer
   ASSERT_TRUE(line_->Send("\x1b[1m\xdb\x82"));
+  line_->Flush();
   EXPECT_EQ(pair_.peer->Receive(9), "\x1b[1m\xe2\x96\x88\xc3\xa9");
   pair_.peer->Send("\xc3\xa9z");
   EXPECT_EQ(Take(*line_, 2), "\x82z");

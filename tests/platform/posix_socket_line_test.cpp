@@ -130,6 +130,7 @@ TEST(ConnectBack, ReachesAUnixSocketThatIsMadeASecondLate) {
   const int peer = testsupport::AcceptWithin(listener, 5000);
   ASSERT_GE(peer, 0);
   ASSERT_TRUE(line.Send("title"));
+  line.Flush();
   EXPECT_EQ(PeerReceives(peer, 5), "title");
   PeerSends(peer, "k");
   EXPECT_EQ(testsupport::ReceiveFromLine(line, line.backend()->readFd(), 1), "k");
@@ -180,6 +181,7 @@ TEST(TelnetClient, EightBitBytesSurviveBothWays) {
   ASSERT_TRUE(line.Open(Inherited(socket, /*telnet=*/true)));
   // Until the client has agreed to character mode its keys come a line at a time.
   ASSERT_TRUE(line.Send("READY\r\n"));
+  line.Flush();
   ASSERT_TRUE(client.WaitForText("READY", 10000));
   client.terminal().Drain(300);
   std::string got;
@@ -192,6 +194,7 @@ TEST(TelnetClient, EightBitBytesSurviveBothWays) {
   }
   EXPECT_EQ(got, "a\xff" "b");
   ASSERT_TRUE(line.Send("<\xff>"));
+  line.Flush();
   EXPECT_TRUE(client.WaitForScreen(
       [](const ScreenModel& s) {
         for (int row = 1; row <= ScreenModel::kRows; ++row) {

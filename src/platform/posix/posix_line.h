@@ -21,6 +21,7 @@ class PosixLine : public StreamLine, public PollSource {
   void AddPollFds(std::vector<pollfd>& fds) override;
   bool HasBufferedInput() override { return StreamLine::HasBufferedInput(); }
   int MaxWaitMs() override { return NextWaitCapMs(); }
+  void BeforeWait() override { Flush(); }
 
   // The backend in use, for inspection; null while closed.
   FdBackend* backend() const { return static_cast<FdBackend*>(openBackend()); }

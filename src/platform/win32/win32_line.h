@@ -22,6 +22,7 @@ class Win32Line : public StreamLine, public WaitSource {
   void AddWaitHandles(std::vector<HANDLE>& handles) override;
   bool HasBufferedInput() override { return StreamLine::HasBufferedInput(); }
   int MaxWaitMs() override { return NextWaitCapMs(); }
+  void BeforeWait() override { Flush(); }
 
  protected:
   std::unique_ptr<LineBackend> MakeBackend(const LineOpenRequest& request) override;

@@ -70,6 +70,7 @@ class Win32PipeLine : public ::testing::Test {
 TEST_F(Win32PipeLine, BytesFlowBothWaysAndEachCrLfIsOneCr) {
   ASSERT_TRUE(line_.Open(platform::RequestFor(LineKind::StandardHandles)));
   ASSERT_TRUE(line_.Send("Question 1?\r\n"));
+  waiter_.WaitForInput(0);  // what was gathered leaves as the door waits
   EXPECT_EQ(CallerReads(), "Question 1?\r\n");
   CallerSends("Paris\r\n");
   CallerSends("y\r");
