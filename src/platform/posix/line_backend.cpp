@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/line_policy.h"
@@ -88,9 +89,10 @@ bool FdBackend::Receive(std::string& bytes) {
 
 bool FdBackend::Transmit(std::string_view bytes, std::int64_t stallLimitMs) {
   if (writeFd() < 0) return false;
-  return WriteAll(writeFd(), bytes, [stallLimitMs](std::int64_t stalledMs) {
-           return !TerminationRequested() && stalledMs < stallLimitMs;
-         }) == 0;
+  return WriteAll(
+             writeFd(), bytes,
+             [stallLimitMs](std::int64_t stalledMs) { return !TerminationRequested() && stalledMs < stallLimitMs; },
+             IsSocket()) == 0;
 }
 
 bool FdBackend::HungUp() {
@@ -129,6 +131,8 @@ bool HandedOverBackend::Open(const LineOpenRequest&) {
       }
     }
   }
+  struct stat output{};
+  outputIsSocket_ = ::fstat(STDOUT_FILENO, &output) == 0 && S_ISSOCK(output.st_mode);
   open_ = true;
   return true;
 }

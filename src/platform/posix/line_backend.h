@@ -23,6 +23,10 @@ class FdBackend : public LineBackend {
   bool Receive(std::string& bytes) override;
   bool Transmit(std::string_view bytes, std::int64_t stallLimitMs) override;
   bool HungUp() override;
+
+ protected:
+  // Whether the descriptors are a socket (written with send, not in pieces).
+  virtual bool IsSocket() const { return false; }
 };
 
 // A terminal's settings held for the session and put back on Close and on
@@ -67,7 +71,12 @@ class HandedOverBackend : public FdBackend {
   // Backspace keys send it.
   bool ErasesWithDel() const override { return eraseIsDel_; }
 
+ protected:
+  // Standard output may be a socket the BBS handed over as it is.
+  bool IsSocket() const override { return outputIsSocket_; }
+
  private:
+  bool outputIsSocket_ = false;
   bool open_ = false;
   bool eraseIsDel_ = false;  // a terminal on standard input erases with DEL
   HeldSettings input_;

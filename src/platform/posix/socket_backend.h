@@ -25,6 +25,9 @@ class SocketBackend : public FdBackend {
   int writeFd() const override { return fd_; }
   bool CarrierDetected() override { return fd_ >= 0; }
 
+ protected:
+  bool IsSocket() const override { return true; }
+
  private:
   bool Adopt(std::intptr_t handle);
   bool ConnectBack(const LineOpenRequest& request);
