@@ -8,6 +8,7 @@
 #include "doorkit/serial_port.h"
 #include "doorkit/sysop_console.h"
 #include "doorkit/text_utils.h"
+#include "doorkit/typing_limits.h"
 
 namespace lintrove {
 namespace {
@@ -231,7 +232,7 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
     }
   });
   if (!IsOn(s.localMode, On::NonZero)) {
-    if (beep != 0) output += '\a';
+    if (beep != 0 && TakeBell(door)) output += '\a';
     SerialSendText(door, output);
   }
 
@@ -275,7 +276,10 @@ void ClearScreen(Door& door, std::int16_t& background) {
   }
 
   const std::string clearText = ColourSequence(door, 15, background) + "\x1b[2J";
-  if (!IsOn(s.localMode, On::NonZero)) SerialSendText(door, IsOn(s.ansiMode) ? std::string_view(clearText) : "\f");
+  if (!IsOn(s.localMode, On::NonZero)) {
+    SerialSendText(door, IsOn(s.ansiMode) ? std::string_view(clearText) : "\f");
+    if (IsOn(s.ansiMode)) door.run.callerScreenDrawn = true;
+  }
 
   ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
     console.SetCursor(1, 1);

@@ -27,7 +27,7 @@ void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_
   }
   bool usable = false;
   if (fossil == 1) {
-    platform::LineOpenRequest request = serial.handedOverLine;
+    platform::LineOpenRequest request = serial.callerLine;
     request.port = port;
     usable = door.platform.line.Open(request);
     status = usable ? kFossilPresent : std::int16_t{0};
@@ -47,6 +47,10 @@ void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_
 void SerialClose(Door& door) {
   if (door.platform.line.IsOpen()) door.platform.line.Close();
   door.serial.open = false;
+}
+
+void SerialDrain(Door& door, int limitMs) {
+  if (door.serial.open && !door.platform.line.CarrierGone()) door.platform.line.Drain(limitMs);
 }
 
 void SerialRefresh(Door& door) {

@@ -13,6 +13,7 @@
 #include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "game/bulletins.h"
+#include "game/data_file.h"
 #include "game/game_settings.h"
 #include "game/hint.h"
 #include "game/king.h"
@@ -22,6 +23,7 @@
 #include "game/question_order.h"
 #include "game/question_session.h"
 #include "game/screens/screens.h"
+#include "platform/files.h"
 
 namespace velmorathane {
 
@@ -29,10 +31,6 @@ namespace {
 
 constexpr std::size_t kHighScoreSlots = 501;
 
-void CreateTables(GameState& s) {
-  s.kingsList.clear();
-  s.highScoreLines.assign(kHighScoreSlots, std::string());
-}
 
 void RefuseWithoutAnsi(Game& game) {
   lintrove::ClearScreen(game.door);
@@ -65,8 +63,13 @@ void AskAboutColour(Game& game) {
 }
 
 // A question file without a single question: the caller is told and goes back
-// to the menu; nothing is stored.
+// to the menu; nothing is stored. The sysop's log says which file and why.
 void RefuseWithoutQuestions(Game& game) {
+  const GameState& s = game.state;
+  const std::string fault = s.questionFileWasAbsent ? "the file was missing (it is created empty)"
+                                                    : QuestionFileFault(ReadDataFile(s.questionFilePath));
+  lintrove::NoteError(game.door, s.questionFilePath, "no question to ask", fault);
+  lintrove::LogError(game.door, 0);
   WriteAt(game, "The wizard has no questions to ask today.", kMessageRow, kMessageColumn, kMessageColour, 0);
   WriteAt(game, "Please tell the sysop.", kMessageRow + 1, kMessageColumn, kMessageColour, 0);
   Pause(game, 3);
@@ -88,6 +91,20 @@ void GameMain(lintrove::Door& door) {
   }
 }
 
+void CreateTables(GameState& s) {
+  s.kingsList.clear();
+  s.highScoreLines.assign(kHighScoreSlots, std::string());
+}
+
+void ReadSettingsAndPaths(Game& game) {
+  GameState& s = game.state;
+  ReadSettings(game);
+  const std::string dataPath = lintrove::Trim(s.settings.dataPath);
+  s.questionFilePath = dataPath + "VQQUEST1.DAT";
+  s.playersFilePath = dataPath + "PLAYERS.DAT";
+  s.kingsListFilePath = dataPath + "KINGSLST.DAT";
+}
+
 void RunGame(Game& game) {
   GameState& s = game.state;
   lintrove::DoorSession& session = game.door.session;
@@ -99,14 +116,10 @@ void RunGame(Game& game) {
   s.savedColourMode = session.colourMode;
   if (!lintrove::IsOn(session.colourMode, lintrove::On::NonZero)) AskAboutColour(game);
 
-  ReadSettings(game);
+  ReadSettingsAndPaths(game);
   s.questionsPerDay = kQuestionsPerDay;
   s.questionOrder.assign(static_cast<std::size_t>(kQuestionOrderSize) + 1, 0);
-
-  const std::string dataPath = lintrove::Trim(s.settings.dataPath);
-  s.questionFilePath = dataPath + "VQQUEST1.DAT";
-  s.playersFilePath = dataPath + "PLAYERS.DAT";
-  s.kingsListFilePath = dataPath + "KINGSLST.DAT";
+  s.questionFileWasAbsent = !platform::FileExists(platform::ResolveFileName(s.questionFilePath));
 
   ShowTitle(game);
   MendKings(game);
@@ -157,8 +170,7 @@ void QuitGame(Game& game) {
   DrawFarewell(game);
   lintrove::PressEnter(game.door);
   lintrove::ClearScreen(game.door);
-  WriteAnsiBulletin(game);
-  WriteAsciiBulletin(game);
+  WriteBulletins(game);
   game.door.session.colourMode = game.state.savedColourMode;
   lintrove::EndSession(game.door, "Y");
 }

@@ -43,6 +43,8 @@ class LineBackend {
   virtual void SetDtr(bool /*on*/) {}
   // Drops what the system holds received but unread, where it can.
   virtual void DiscardInput() {}
+  // Waits, at most limitMs, until what was sent has left the door's side.
+  virtual void Drain(int /*limitMs*/) {}
   // How often the waiter must wake to look at the carrier, whose loss wakes no
   // wait (DCD on some serial devices); -1 when a loss wakes the wait itself.
   virtual int CarrierCheckMs() const { return -1; }

@@ -26,6 +26,7 @@ bool StreamLine::Open(const LineOpenRequest& request) {
   backend_ = std::move(backend);
   received_.clear();
   taken_ = 0;
+  arrived_ = 0;
   lost_ = false;
   wakeForLoss_ = false;
   eraseIsDel_ = backend_->ErasesWithDel();
@@ -53,6 +54,7 @@ void StreamLine::Refresh() {
 }
 
 void StreamLine::Filter(std::string raw, std::string& toDoor) {
+  arrived_ += raw.size();
   if (eraseIsDel_) {
     for (char& c : raw) {
       if (c == '\x7f') c = '\x08';
@@ -148,6 +150,11 @@ bool StreamLine::CarrierGone() {
     return true;
   }
   return TerminationRequested() || !backend_->CarrierDetected();
+}
+
+void StreamLine::Drain(int limitMs) {
+  Flush();
+  if (backend_ != nullptr && !lost_) backend_->Drain(limitMs);
 }
 
 void StreamLine::SetDtr(bool on) {

@@ -48,6 +48,10 @@ class StreamLine : public Line {
   void Flush() override;
   bool CarrierGone() override;
   void SetDtr(bool on) override;
+  void Drain(int limitMs) override;
+  std::string TakeNotice() override { return filters_.TakeNotice(); }
+
+  std::uint64_t BytesArrived() const override { return arrived_; }
 
   void SetStallLimitMs(std::int64_t ms) { stallLimitMs_ = ms; }
 
@@ -87,6 +91,7 @@ class StreamLine : public Line {
   std::string gathered_;  // sent by the door, encoded for the wire, not yet written
   std::string received_;  // filtered, not yet taken
   std::size_t taken_ = 0;
+  std::uint64_t arrived_ = 0;  // raw bytes taken in since the line opened
   bool eraseIsDel_ = false;
   bool lost_ = false;         // a read found the end, the line hung up, or a write failed
   bool wakeForLoss_ = false;  // the loss was found since the last wait began

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fake/fake_clock.h"
 #include "platform/keyboard.h"
@@ -72,8 +73,17 @@ class FakeLine : public Line {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override { return open_ && carrierLost_; }
   void SetDtr(bool on) override { dtr_ = on; }
+  void Drain(int limitMs) override { drains_.push_back(limitMs); }
+  std::string TakeNotice() override {
+    if (notices_.empty()) return {};
+    std::string notice = std::move(notices_.front());
+    notices_.pop_front();
+    return notice;
+  }
 
   // Test side.
+  // A notice from the line's filters, as a telnet negotiation bound gives one.
+  void AddNotice(std::string notice) { notices_.push_back(std::move(notice)); }
   void Deliver(std::string_view bytes) { pending_.append(bytes); }
   void LoseCarrier() { carrierLost_ = true; }
   void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
@@ -98,14 +108,18 @@ class FakeLine : public Line {
   int refreshCount() const { return refreshCount_; }
   bool dtr() const { return dtr_; }
   bool carrierLost() const { return carrierLost_; }
+  // The limits of every Drain asked for, in order.
+  const std::vector<int>& drains() const { return drains_; }
 
  private:
   bool open_ = false;
   bool openSucceeds_ = true;
   bool carrierLost_ = false;
   bool dtr_ = false;
+  std::vector<int> drains_;
   std::string pending_;
   std::string sent_;
+  std::deque<std::string> notices_;
   std::string openFailure_;
   std::string answerRequest_;
   std::string answerReply_;

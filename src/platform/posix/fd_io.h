@@ -8,6 +8,8 @@
 #include <string_view>
 #include <termios.h>
 
+#include "platform/line.h"
+
 namespace platform::posix {
 
 enum class ReadResult { Data, Nothing, Closed };
@@ -24,6 +26,14 @@ ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes = 4096);
 // there is room, pieces of other descriptors in writes of at most 1 KiB.
 int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting,
              bool socket = false);
+
+// Waits, at most limitMs, until what was written to fd has left this side:
+// a socket's send queue is empty (SIOCOUTQ), a pipe holds nothing unread, a
+// terminal's output queue is empty (TIOCOUTQ). A pseudo-terminal shows no
+// queue (its bytes are at once the other side's), so there the wait is a
+// short fixed time in which the other side can read them. Returns at once
+// for anything else.
+void DrainOutput(int fd, int limitMs);
 
 // True when poll reports a hang-up or an error on fd.
 bool HungUp(int fd);

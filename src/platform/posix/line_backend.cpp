@@ -13,6 +13,8 @@
 #include "platform/posix/fd_io.h"
 
 namespace platform::posix {
+
+void FdBackend::Drain(int limitMs) { DrainOutput(writeFd(), limitMs); }
 namespace {
 
 bool Readable(int fd) {
@@ -100,9 +102,9 @@ bool FdBackend::HungUp() {
   return posix::HungUp(readFd()) || (writeFd() != readFd() && posix::HungUp(writeFd()));
 }
 
-// The handed-over line.
+// The standard handles.
 
-bool HandedOverBackend::Open(const LineOpenRequest&) {
+bool StandardHandlesBackend::Open(const LineOpenRequest&) {
   if (open_) return true;
   if (!Readable(STDIN_FILENO) || !Writable(STDOUT_FILENO)) return false;
   // BBS packages run doors on a pseudo-terminal in cooked mode (echo, CR to
@@ -137,7 +139,7 @@ bool HandedOverBackend::Open(const LineOpenRequest&) {
   return true;
 }
 
-void HandedOverBackend::Close() {
+void StandardHandlesBackend::Close() {
   // Standard input and output stay open: they belong to the BBS.
   if (!open_) return;
   open_ = false;
@@ -145,12 +147,12 @@ void HandedOverBackend::Close() {
   output_.Restore();
 }
 
-void HandedOverBackend::Refresh() {
+void StandardHandlesBackend::Refresh() {
   input_.Reapply();
   output_.Reapply();
 }
 
-void HandedOverBackend::DiscardInput() {
+void StandardHandlesBackend::DiscardInput() {
   if (open_ && ::isatty(STDIN_FILENO) == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 

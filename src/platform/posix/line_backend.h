@@ -23,6 +23,8 @@ class FdBackend : public LineBackend {
   bool Receive(std::string& bytes) override;
   bool Transmit(std::string_view bytes, std::int64_t stallLimitMs) override;
   bool HungUp() override;
+  // Waits, at most limitMs, until what was sent has left (fd_io.h's DrainOutput).
+  void Drain(int limitMs) override;
 
  protected:
   // Whether the descriptors are a socket (written with send, not in pieces).
@@ -57,7 +59,7 @@ class HeldSettings {
 
 // The caller's line is the process's standard input and output, as the BBS
 // handed them over. A terminal there is put into raw 8-bit mode for the session.
-class HandedOverBackend : public FdBackend {
+class StandardHandlesBackend : public FdBackend {
  public:
   bool Open(const LineOpenRequest& request) override;
   void Close() override;

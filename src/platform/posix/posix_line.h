@@ -1,5 +1,5 @@
 // The caller's line on a POSIX system: StreamLine over the backend for the
-// request's kind (the handed-over handle, a serial device, a socket), picked
+// request's kind (the standard handles, a serial device, a socket), picked
 // from a table of kinds, and polled by the waiter on the backend's descriptor.
 #pragma once
 

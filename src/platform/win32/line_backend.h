@@ -14,6 +14,12 @@ namespace platform::win32 {
 
 class Win32Backend : public LineBackend {
  public:
+  // Windows shows no send queue of a socket, pipe or port that could be read
+  // without waiting on it, so this is a short fixed wait in which the BBS can
+  // take the bytes.
+  void Drain(int limitMs) override {
+    if (limitMs > 0) ::Sleep(static_cast<DWORD>(limitMs < kUnobservedDrainMs ? limitMs : kUnobservedDrainMs));
+  }
   // Signalled when Receive may have something, or the line's state changed.
   virtual HANDLE WaitHandle() = 0;
 };

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/win32/cr_lf_filter.h"
+#include "platform/cr_lf_filter.h"
 #include "platform/win32/line_backend.h"
 
 namespace platform::win32 {
