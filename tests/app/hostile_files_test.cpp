@@ -170,7 +170,9 @@ TEST_F(HostileFilesTest, AGigabytePlayerFileIsReadAChunkAtATime) {
   EXPECT_EQ(game.state.playerRecordNumber, (1ULL << 30) / velmorathane::kPlayerRecordLength + 1);
   EXPECT_TRUE(game.state.kingExists);
   EXPECT_EQ(game.state.kingRecordNumber, 2U);
-  if (testsupport::kPeakMemoryShowsWhatIsHeld) EXPECT_LT(PeakMemory() - before, 64L << 20);
+  if (testsupport::kPeakMemoryShowsWhatIsHeld) {
+    EXPECT_LT(PeakMemory() - before, 64L << 20);
+  }
 }
 
 }  // namespace
