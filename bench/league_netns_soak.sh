@@ -196,9 +196,14 @@ all_members() {
     if wait "$pid"; then POLLS_OK=$((POLLS_OK + 1)); else POLLS_FAILED=$((POLLS_FAILED + 1)); fi
   done
 }
+declare -a HUB_MS=()      # the hub's exchange in each round, milliseconds
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
 round() {
   all_members member_send
+  local t0
+  t0=$(date +%s%N)
   run exchange 1
+  HUB_MS+=("$(ms_since "$t0")")
   all_members member_fetch
 }
 
@@ -318,6 +323,19 @@ fi
 echo "packets sent by members to the hub (binkd logs): $(sizes $(for i in $(seq 2 "$BOARDS"); do echo "$(dir "$i")/binkd.log"; done))"
 echo "packets the hub sent to members (hub's binkd log): $(sizes "$(dir 1)/binkd.log")"
 echo "files refused into bad folders: $bad"
+sorted=$(printf '%s\n' "${HUB_MS[@]}" | sort -n)
+echo "the hub's exchange (admin tool, ${#HUB_MS[@]} rounds): median $(sed -n "$(( (${#HUB_MS[@]} + 1) / 2 ))p" <<<"$sorted") ms, longest $(tail -1 <<<"$sorted") ms"
+
+# One member exchange through the admin tool on a board of 10,000 players.
+{
+  printf '%-30s%-7s%-7s%-10s%s%s' "King of B2" 52000 2000 Lord Y 12-20-2026
+  for p in $(seq 2 10000); do printf '%-30s%-7s%-7s%-10s%s%s' "B2 Crowd $p" $((p % 9000)) 400 Squire N 12-20-2026; done
+} >"$(dir 2)/data/PLAYERS.DAT"
+rm -f "$(dir 2)"/mail/to-hub/*
+runs=()
+for _ in 1 2 3 4 5; do t0=$(date +%s%N); run exchange 2; runs+=("$(ms_since "$t0")"); done
+sorted=$(printf '%s\n' "${runs[@]}" | sort -n)
+echo "one member exchange with 10,000 players (admin tool, process start included, 5 runs): median $(sed -n 3p <<<"$sorted") ms; its packet $(find "$(dir 2)/mail/to-hub" -type f -printf '%s bytes\n' | tail -1)"
 echo "--- the hub's standings, head:"
 head -6 <<<"$hub_table"
 echo "(seconds so far: $(elapsed))"
