@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "admin_commands.h"
+#include "admin_outcome.h"
 #include "league_commands.h"
 #include "platform/hmac.h"
 #include "support/door_fixture.h"
@@ -15,17 +15,8 @@ namespace admin {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Admin(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunAdmin(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using admintest::Admin;
+using admintest::Outcome;
 
 class LeagueCommandsTest : public ::testing::Test {
  protected:
