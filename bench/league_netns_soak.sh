@@ -10,7 +10,12 @@
 # packet size by player count) runs, if it is built.
 #
 #   sudo bench/league_netns_soak.sh [BUILD_DIR [BOARDS [CHAOS_ROUNDS]]]
-#        defaults: build, 20 and 6. Needs root (ip netns, nftables).
+#        defaults: build, 20 and 6. Needs root (ip netns, nftables), Debian's
+#        binkd and nftables, python3, and the build's velmorathane,
+#        velmorathane-admin (and league_bench for its table).
+#   SOAK_SEED=N   other breaks and callers (19); SOAK_LIMIT=S  the hard limit;
+#   KEEP=1        keep the boards' files (logs, packets) in /tmp.
+# Exit status 0 when every board agreed and every caller's session ran through.
 #
 # Only addresses made here (10.77.0.0/24 on veths inside the soak's own
 # namespaces and their bridge namespace) are used; nothing touches the root
