@@ -21,8 +21,8 @@
 #include "failure_text.h"
 #include "installation.h"
 #include "league_commands.h"
-#include "null_platform.h"
 #include "platform/files.h"
+#include "platform/null/null_platform.h"
 
 namespace admin {
 namespace {
@@ -177,7 +177,7 @@ class Doctor {
     Show("ANSI", std::string("the drop file says ") + (lintrove::IsOn(s.ansiMode) ? "yes" : "no") +
                      "; the door asks the caller's terminal when it starts, and needs ANSI");
     Show("node", std::to_string(s.nodeNumber));
-    const platform::LineChoice choice = lintrove::ChooseCallerLine(door_, commandLine);
+    const lintrove::LineChoice choice = lintrove::ChooseCallerLine(door_, commandLine);
     s.localMode = choice.local ? 1 : 0;
     door_.serial.lineHow = choice.how;
     Show("line", lintrove::CallerLineText(door_));
@@ -268,7 +268,7 @@ class Doctor {
     return stopping == 0 ? 0 : 1;
   }
 
-  NullPlatform nobody_;
+  platform::null::NullPlatform nobody_;
   lintrove::Door door_{nobody_.platform()};
   std::ostream& out_;
   std::vector<Problem> problems_;

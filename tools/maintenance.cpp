@@ -14,8 +14,8 @@
 #include "game/game_main.h"
 #include "game/league/league_config.h"
 #include "league_commands.h"
-#include "null_platform.h"
 #include "platform/files.h"
+#include "platform/null/null_platform.h"
 
 namespace admin {
 namespace {
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // The game's own bulletin writer, on a platform with nobody on it.
 void WriteBulletinsAnew(std::ostream& out) {
-  NullPlatform nobody("", "");
+  platform::null::NullPlatform nobody("", "");
   lintrove::Door door(nobody.platform());
   velmorathane::Game game{door, {}};
   velmorathane::CreateTables(game.state);
@@ -37,7 +37,7 @@ void WriteBulletinsAnew(std::ostream& out) {
 }
 
 void RemoveTemporaries(const std::string& installation, std::ostream& out) {
-  NullPlatform nobody("", "");
+  platform::null::NullPlatform nobody("", "");
   lintrove::Door door(nobody.platform());
   velmorathane::Game game{door, {}};
   velmorathane::ReadSettingsAndPaths(game);

@@ -144,7 +144,7 @@ void TellCallerStartFailed(Door& door) {
     // Not open yet: a line the command line (or what was read of the drop
     // file) names outright can be opened for the one line; a serial port
     // waits for settings the start-up never reached.
-    const platform::LineChoice choice =
+    const lintrove::LineChoice choice =
         ChooseCallerLine(door, TakeCommandLineOptions(door.platform.environment.CommandTail()).rest);
     if (choice.local || !choice.refusal.empty() || choice.request.kind == platform::LineKind::SerialPort) return;
     door.serial.callerLine = choice.request;

@@ -2,7 +2,6 @@
 // hands over, a stream socket (inherited by handle, or connected back to the
 // BBS), and an in-memory fake. Telnet and UTF-8 are filters over any of them.
 // Reads never wait; the Waiter is the only place that blocks.
-//   line_choice.cpp  LineKindName
 #pragma once
 
 #include <cstdint>

@@ -1,32 +1,34 @@
-// A platform with nobody on it, for the admin tool's commands that run the
-// door's own code without a caller (the doctor, maintenance): the real clock
-// and environment, a local screen nobody sees, no keys, no line, nothing to
-// wait for.
+// A platform with nobody on it: no caller's line (it never opens), no keys,
+// nothing to wait for (a wait is a plain sleep), no shell, no handles to probe;
+// the clock is the system's running clock and the environment the process's,
+// with the command tail and program path given. For tools that run the door's
+// own pieces without a session (the admin tool's doctor and maintenance) and
+// for tests of them.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/platform.h"
 
-namespace admin {
+namespace platform::null {
 
-class SystemClock : public platform::Clock {
+// The system's wall clock and a steady clock: it runs.
+class SystemClock : public Clock {
  public:
-  platform::LocalTime Now() override;
+  LocalTime Now() override;
   std::int64_t MonotonicMs() override;
 };
-class NoKeyboard : public platform::Keyboard {
+
+class NoKeyboard : public Keyboard {
  public:
   std::string ReadKey() override { return {}; }
   void Drain() override {}
 };
-class NoLine : public platform::Line {
+
+class NoLine : public Line {
  public:
-  bool Open(const platform::LineOpenRequest&) override { return false; }
+  bool Open(const LineOpenRequest&) override { return false; }
   void Close() override {}
   void Refresh() override {}
   bool IsOpen() const override { return false; }
@@ -38,25 +40,28 @@ class NoLine : public platform::Line {
   void SetDtr(bool) override {}
   void Drain(int) override {}
 };
+
 // Nothing can arrive, so a wait is a plain sleep.
-class NoWaiter : public platform::Waiter {
+class NoWaiter : public Waiter {
  public:
   void WaitForInput(int ms) override { Sleep(ms); }
-  void Sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void Sleep(int ms) override;
   bool TerminationRequested() override { return false; }
 };
-// No caller's handles are there to probe.
-class NoHandles : public platform::LineProbe {
+
+class NoLineProbe : public LineProbe {
  public:
   bool IsConnectedStreamSocket(std::intptr_t) override { return false; }
   bool StandardHandlesAreSysopTerminal() override { return false; }
 };
-class NoShell : public platform::Shell {
+
+class NoShell : public Shell {
  public:
   int RunInteractive(const std::function<void()>&) override { return 0; }
 };
-// The process's environment variables, with the command tail and program given.
-class ProcessEnvironment : public platform::Environment {
+
+// The process's environment variables, with the command tail and program path given.
+class ProcessEnvironment : public Environment {
  public:
   ProcessEnvironment(std::string tail, std::string program) : tail_(std::move(tail)), program_(std::move(program)) {}
   int DosMajorVersion() override { return 7; }
@@ -69,26 +74,26 @@ class ProcessEnvironment : public platform::Environment {
   std::string program_;
 };
 
+// All of it, as one Platform; the console is headless.
 class NullPlatform {
  public:
-  NullPlatform(std::string commandTail, std::string programPath)
-      : environment_(std::move(commandTail), std::move(programPath)) {}
+  NullPlatform(std::string tail, std::string program) : environment_(std::move(tail), std::move(program)) {}
   NullPlatform(const NullPlatform&) = delete;
   NullPlatform& operator=(const NullPlatform&) = delete;
 
-  platform::Platform& platform() { return platform_; }
-  platform::Environment& environment() { return environment_; }
+  Platform& platform() { return platform_; }
+  Environment& environment() { return environment_; }
 
  private:
   SystemClock clock_;
-  platform::LocalConsole console_;
+  LocalConsole console_;
   NoKeyboard keyboard_;
   NoLine line_;
   NoWaiter waiter_;
   NoShell shell_;
   ProcessEnvironment environment_;
-  NoHandles handles_;
-  platform::Platform platform_{clock_, console_, keyboard_, line_, waiter_, shell_, environment_, handles_};
+  NoLineProbe lineProbe_;
+  Platform platform_{clock_, console_, keyboard_, line_, waiter_, shell_, environment_, lineProbe_};
 };
 
-}  // namespace admin
+}  // namespace platform::null
