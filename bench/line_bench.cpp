@@ -4,7 +4,7 @@
 // echo read back. A plain program printing its figures:
 //   line_bench [--idle-seconds N] [--echo-samples N] [--serial]
 // --serial drives the pty's slave through the serial backend; the default is
-// the handed-over backend with the slave as standard input and output.
+// the standard-handles backend with the slave as standard input and output.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -97,7 +97,7 @@ void WriteAllTo(int fd, const void* data, std::size_t length) {
   posix::PosixLine line(environment);
   posix::PosixLineProbe lineProbe;
   posix::PosixWaiter waiter({&line, &keyboard}, clock);
-  posix::PosixShell shell(nullptr, nullptr, console);
+  posix::PosixShell shell(nullptr, nullptr, console, environment);
   platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 
   lintrove::Door door(platform);
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   }
   ::close(reportPipe[1]);
 
-  std::printf("line: %s backend on a pseudo-terminal (%s)\n", options.serial ? "serial" : "handed-over",
+  std::printf("line: %s backend on a pseudo-terminal (%s)\n", options.serial ? "serial" : "standard-handles",
               slavePath.c_str());
   std::string seen;
   if (!ReadUntil(master, seen, "Your answer: ", 5000)) {

@@ -21,9 +21,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 if [ "$build" = --release ]; then
   build=$here/build-release-linux
-  # The same configuration as scripts/release's Linux build.
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORATHANE_WERROR=ON -DVELMORATHANE_BENCH=OFF \
-    -DVELMORATHANE_STATIC=ON >/dev/null
+  # The configuration scripts/release builds the Linux programs with.
+  (cd "$here" && cmake --preset release -DVELMORATHANE_WERROR=ON >/dev/null)
   cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target velmorathane --target question_file >/dev/null
 fi
 case $build in /*) ;; *) build=$here/$build ;; esac

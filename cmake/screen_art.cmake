@@ -173,8 +173,9 @@ if(NOT _old STREQUAL _source)
 endif()
 target_sources(game PRIVATE ${_art_out})
 
-# The screen pictures for a person to look at (scripts/render-screens); built on request only.
-if(EXISTS ${PROJECT_SOURCE_DIR}/tests/support/door_fixture.cpp)
+# The screen pictures for a person to look at (scripts/render-screens); built on
+# request only, with the test support (and so GoogleTest).
+if(BUILD_TESTING AND EXISTS ${PROJECT_SOURCE_DIR}/tests/support/door_fixture.cpp)
   add_executable(render_screens EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/scripts/render_screens.cpp)
   target_link_libraries(render_screens PRIVATE game test_support_lib project_warnings)
   set_target_properties(render_screens PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

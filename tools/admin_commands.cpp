@@ -12,9 +12,12 @@
 #include "game/player_record.h"
 #include "doctor.h"
 #include "installation.h"
+#include "league_commands.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
+#include "question_import.h"
+#include "regular_file.h"
 #include "roster.h"
 
 namespace admin {
@@ -26,12 +29,15 @@ const std::map<std::string, std::string> kHelp = {
          "  questions build [--force] SOURCE DEST   check a question bank and write VQQUEST1.DAT\n"
          "  questions export FILE                   print a question file as editable text\n"
          "  questions check FILE                    check a question bank or a built file\n"
+         "  questions import [--seed N] [--repeat] [--force] FORMAT FILE... DEST\n"
+         "                                          make VQQUEST1.DAT from question packs\n"
          "  init [--force] [--questions FILE] DIR   write a ready installation into DIR\n"
          "  players list DIR                        show the players\n"
          "  players remove DIR NAME                 remove one player\n"
          "  scores reset DIR                        remove every player (the King's list stays)\n"
          "  kings list DIR                          show the King's list\n"
          "  doctor [DOOR.CFG] [door options]        check a set-up as the door would read it\n"
+         "  league new|add|join|exchange|standings|season ...  a league between boards\n"
          "\n"
          "DIR is an installation (holding SETUP.DAT) or a data directory.\n"
          "Every command takes --help.\n"},
@@ -48,6 +54,19 @@ const std::map<std::string, std::string> kHelp = {
      "usage: velmorathane-admin questions check FILE\n"
      "Checks a text bank or a built question file and lists every problem with its line\n"
      "(or record) number. Exits non-zero when there is any.\n"},
+    {"questions import",
+     "usage: velmorathane-admin questions import [--seed N] [--repeat] [--force] FORMAT FILE... DEST\n"
+     "Reads the question packs FILE... in FORMAT and writes a 500-question file DEST:\n"
+     "  text   the bank's own NUMBER|QUESTION|ANSWER lines (numbers are not kept)\n"
+     "  csv    question,answer records, quoted as RFC 4180 says; a header row is skipped\n"
+     "  lines  three lines a question: the question, the answer, its points (not kept)\n"
+     "  hashq  \"#Q question\", \"^ answer\", then choice lines \"A ...\" \"B ...\"; a blank line between\n"
+     "Every question that breaks the bank's rules (58 characters for a question, 40 of\n"
+     "A-Z 0-9 blank - , ' for an answer, plain ASCII, no wording that needs the choices\n"
+     "shown, no repeats) is listed with its file and line and left out. The first 500\n"
+     "are taken, or with --seed N a choice that is the same for the same N. With fewer\n"
+     "than 500 nothing is written, unless --repeat uses them again to fill the bank.\n"
+     "An existing DEST is replaced only with --force.\n"},
     {"init",
      "usage: velmorathane-admin init [--force] [--questions FILE] DIR\n"
      "Writes a ready installation into DIR: SETUP.DAT, data/VQQUEST1.DAT, an example door\n"
@@ -100,6 +119,11 @@ Command ParseCommand(const std::vector<std::string>& argv, std::size_t words) {
       c.help = true;
     } else if (a == "--force") {
       c.options["force"] = "1";
+    } else if (a == "--repeat") {
+      c.options["repeat"] = "1";
+    } else if (a == "--seed") {
+      if (i + 1 >= argv.size()) throw Usage("--seed needs a number");
+      c.options["seed"] = argv[++i];
     } else if (a == "--questions") {
       if (i + 1 >= argv.size()) throw Usage("--questions needs a file");
       c.options["questions"] = argv[++i];
@@ -168,6 +192,27 @@ int QuestionsCheck(const Command& c, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+int QuestionsImport(const Command& c, std::ostream& out, std::ostream& err) {
+  if (c.args.size() < 3) throw Usage(c.name + ": expected FORMAT, at least one FILE and DEST");
+  ImportOptions options;
+  std::optional<PackFormat> format = PackFormatNamed(c.args[0]);
+  if (!format) throw Usage(c.name + ": unknown format \"" + c.args[0] + "\" (text, csv, lines or hashq)");
+  options.format = *format;
+  options.files.assign(c.args.begin() + 1, c.args.end() - 1);
+  options.dest = c.args.back();
+  options.repeat = c.options.count("repeat") != 0;
+  options.force = c.options.count("force") != 0;
+  if (c.options.count("seed") != 0) {
+    const std::string& n = c.options.at("seed");
+    if (n.empty() || n.size() > 10 || n.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(n) > 0xFFFFFFFFULL) {
+      throw Usage("--seed needs a whole number from 0 to 4294967295");
+    }
+    options.seed = static_cast<std::uint32_t>(std::stoull(n));
+  }
+  return ImportQuestions(options, out, err);
+}
+
 // The data folder of an installation or data directory that must exist.
 std::string ExistingDataDirectory(const std::string& dir) {
   const std::string data = DataDirectoryOf(dir);
@@ -218,6 +263,7 @@ int PlayersRemove(const Command& c, std::ostream& out, std::ostream&) {
 int ScoresReset(const Command& c, std::ostream& out, std::ostream&) {
   NeedArgs(c, 1);
   std::string path = platform::ResolveFileName(ExistingDataDirectory(c.args[0]) + "PLAYERS.DAT");
+  RequireRegularFile(path, "cannot remove");
   std::error_code ec;
   if (!std::filesystem::remove(path, ec) && ec) throw platform::FileError(ec.value(), "cannot remove", path);
   out << "the scores are reset; the King's list stays\n";
@@ -240,7 +286,8 @@ int Doctor(const Command& c, std::ostream& out, std::ostream&) {
 std::vector<std::string> DefaultQuestionFiles(const std::string& programPath) {
   if (programPath.empty()) return {};
   const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
-  return {(folder / "VQQUEST1.DAT").string(), (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
+  return {(folder / "VQQUEST1.DAT").string(), (folder / "data" / "VQQUEST1.DAT").string(),
+          (folder / "../share/velmorathane/VQQUEST1.DAT").lexically_normal().string(),
           (folder / "../data/VQQUEST1.DAT").lexically_normal().string()};
 }
 
@@ -249,7 +296,8 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
   using Handler = int (*)(const Command&, std::ostream&, std::ostream&);
   static const std::map<std::string, Handler> kCommands = {
       {"questions build", QuestionsBuild}, {"questions export", QuestionsExport},
-      {"questions check", QuestionsCheck}, {"init", Init},
+      {"questions check", QuestionsCheck}, {"questions import", QuestionsImport},
+      {"init", Init},
       {"players list", PlayersList},       {"players remove", PlayersRemove},
       {"scores reset", ScoresReset},       {"kings list", KingsList},
       {"doctor", Doctor},
@@ -259,6 +307,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       (args.empty() ? err : out) << kHelp.at("");
       return args.empty() ? 2 : 0;
     }
+    if (args[0] == "league") return RunLeagueCommand(args, out, err);
     std::size_t words = args[0] == "init" || args[0] == "doctor" ? 1 : 2;
     Command c = ParseCommand(args, words);
     c.programPath = programPath;

@@ -16,8 +16,9 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
              const std::string& programPath = "");
 
 // Where init finds the question file when --questions names none, in this
-// order: beside the program, in ../share/velmorathane (an installation under a
-// prefix) and in ../data (the build tree).
+// order: beside the program, in data/ beside it (a release archive), in
+// ../share/velmorathane (an installation under a prefix) and in ../data (the
+// build tree).
 std::vector<std::string> DefaultQuestionFiles(const std::string& programPath);
 
 }  // namespace admin

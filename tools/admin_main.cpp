@@ -1,29 +1,13 @@
 // velmorathane-admin: the sysop's tool.
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "admin_commands.h"
+#include "platform/program_path.h"
 
-namespace {
-
-// The tool's own file, so that what ships beside it is found wherever it is
-// installed or copied: the system's link to the running program, else argv[0].
-std::string ProgramPath(const char* argv0) {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && !self.empty()) return self.string();
-  if (argv0 == nullptr) return {};
-  std::filesystem::path given(argv0);
-  if (!given.has_parent_path()) return {};
-  return std::filesystem::absolute(given, ec).lexically_normal().string();
-}
-
-}  // namespace
-
+// The tool finds what ships beside it (the question file) from its own file.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return admin::RunAdmin(args, std::cout, std::cerr, ProgramPath(argc > 0 ? argv[0] : nullptr));
+  return admin::RunAdmin(args, std::cout, std::cerr, platform::RunningProgramPath(argc > 0 ? argv[0] : nullptr));
 }

@@ -24,6 +24,7 @@
 #include "game/player_record.h"
 #include "game/question_record.h"
 #include "installation.h"
+#include "league_commands.h"
 #include "platform/files.h"
 
 namespace admin {
@@ -31,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A platform with nobody on it: no caller, no keys, nothing to wait for.
-class StillClock : public platform::Clock {
+class SystemClock : public platform::Clock {
  public:
   platform::LocalTime Now() override {
     const std::time_t now = std::time(nullptr);
@@ -261,13 +262,15 @@ class Doctor {
 
   void ShowCaller(const std::string& commandLine) {
     lintrove::DoorSession& s = door_.session;
-    const std::string alias = lintrove::Trim(s.userAlias);
+    // Names are shown as the game shows them: a control byte never reaches the terminal.
+    const std::string alias = lintrove::CleanName(lintrove::Trim(s.userAlias));
+    const std::string name = lintrove::CleanName(s.userFullName);
     if (door_.options.alias && !alias.empty()) {
-      Show("caller", alias + " (alias, /ALIAS; real name " + s.userFullName + ")");
+      Show("caller", alias + " (alias, /ALIAS; real name " + name + ")");
     } else if (door_.options.alias) {
-      Show("caller", s.userFullName + " (real name: /ALIAS, but the drop file has no alias)");
+      Show("caller", name + " (real name: /ALIAS, but the drop file has no alias)");
     } else {
-      Show("caller", s.userFullName + " (real name)");
+      Show("caller", name + " (real name)");
     }
     Show("minutes left", std::to_string(s.minutesLeftAtStart));
     Show("ANSI", std::string("the drop file says ") + (lintrove::IsOn(s.ansiMode) ? "yes" : "no") +
@@ -312,6 +315,11 @@ class Doctor {
     if (!writable) Stop("the data folder is not writable (" + why + ")", "let the user the BBS runs doors as write to " + data);
     ShowBulletin("ANSI bulletin", settings.ansiBulletinPath, 3);
     ShowBulletin("text bulletin", settings.asciiBulletinPath, 4);
+    // The league is the exchange's, not the door's: its problems are notes.
+    for (const LeagueFinding& f : CheckLeague(".")) {
+      if (!f.label.empty()) Show(f.label, f.value);
+      if (!f.problem.empty()) Warn(f.problem, f.fix);
+    }
   }
 
   void CheckRecords(const std::string& data, const std::string& name, std::size_t length, bool required) {
@@ -359,7 +367,7 @@ class Doctor {
     return stopping == 0 ? 0 : 1;
   }
 
-  StillClock clock_;
+  SystemClock clock_;
   platform::LocalConsole console_;
   NoKeyboard keyboard_;
   NoLine line_;

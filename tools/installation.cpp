@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "doorkit/text_utils.h"
 #include "game/game_settings.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
+#include "regular_file.h"
 
 namespace admin {
 namespace fs = std::filesystem;
@@ -74,6 +77,7 @@ std::string DataDirectoryOf(const std::string& dir) {
   std::string base = dir.empty() ? std::string(".") : dir;
   fs::path setup = fs::path(base) / std::string(velmorathane::kSettingsFileName);
   std::string resolved = platform::ResolveFileName(setup.string());
+  RequireRegularFile(resolved);
   if (platform::FileExists(resolved)) {
     velmorathane::GameSettings settings = velmorathane::ParseSettings(platform::ReadFile(resolved));
     std::string dataPath = lintrove::Trim(settings.dataPath);
@@ -93,22 +97,42 @@ void InitInstallation(const InitOptions& options) {
       throw std::runtime_error(options.dir + ": the directory is not empty (use --force to write into it)");
     }
   }
-  fs::create_directories(dir / "data", ec);
-  if (ec) throw platform::FileError(ec.value(), "cannot create the data directory", (dir / "data").string());
-
+  // The question file is read and checked before anything is written, so
+  // that a refusal leaves nothing behind.
   if (options.questionFile.empty()) throw std::runtime_error("no question file to install (use --questions FILE)");
   const std::string bytes = platform::ReadFile(options.questionFile);
   ParsedBank bank = LooksBuilt(bytes) ? ParseBuiltFile(bytes) : ParseBankSource(bytes);
   CheckBank(bank.questions, bank.problems);
   if (!bank.problems.empty()) throw std::runtime_error(Describe(options.questionFile, bank.problems.front()));
 
-  fs::path absolute = fs::absolute(dir);
-  std::string dataPath = (absolute.lexically_normal() / "data").string() + "/";
-  platform::ReplaceFile((dir / "data" / "VQQUEST1.DAT").string(), BuildQuestionFile(bank.questions));
-  platform::ReplaceFile((dir / "SETUP.DAT").string(), dataPath + "\r\n\r\n\r\n\r\n\r\n");
-  platform::ReplaceFile((dir / "DOOR.CFG").string(),
-                        std::string(kExampleDropFilePath) + "\r\nMy Linux BBS\r\nSysop\r\nName\r\n");
-  platform::ReplaceFile((dir / "SYSOP.TXT").string(), kSysopText);
+  const fs::path absolute = fs::absolute(dir);
+  const std::string dataPath = (absolute.lexically_normal() / "data").string() + "/";
+  const std::pair<fs::path, std::string> files[] = {
+      {dir / "data" / "VQQUEST1.DAT", BuildQuestionFile(bank.questions)},
+      {dir / "SETUP.DAT", dataPath + "\r\n\r\n\r\n\r\n\r\n"},
+      {dir / "DOOR.CFG", std::string(kExampleDropFilePath) + "\r\nMy Linux BBS\r\nSysop\r\nName\r\n"},
+      {dir / "SYSOP.TXT", kSysopText},
+  };
+
+  // Everything this init creates, outermost first; taken away again, innermost
+  // first, when a later step fails.
+  std::vector<fs::path> made;
+  for (fs::path missing = absolute / "data"; !missing.empty() && !fs::exists(missing, ec);
+       missing = missing.parent_path()) {
+    made.insert(made.begin(), missing);
+    if (missing == missing.root_path()) break;
+  }
+  try {
+    fs::create_directories(dir / "data", ec);
+    if (ec) throw platform::FileError(ec.value(), "cannot create the data directory", (dir / "data").string());
+    for (const auto& [path, text] : files) {
+      if (!fs::exists(path, ec)) made.push_back(path);
+      platform::ReplaceFile(path.string(), text);
+    }
+  } catch (...) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
+    throw;
+  }
 }
 
 }  // namespace admin

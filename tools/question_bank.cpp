@@ -66,6 +66,27 @@ ParsedBank ParseBankSource(std::string_view text) {
   return bank;
 }
 
+std::vector<std::string> QuestionFaults(const BankQuestion& q) {
+  std::vector<std::string> faults;
+  if (q.question.empty()) faults.push_back("the question is empty");
+  if (q.answer.empty()) faults.push_back("the answer is empty");
+  if (q.question.size() > kQuestionWidth) {
+    faults.push_back("the question has " + std::to_string(q.question.size()) + " characters, at most 58 fit");
+  }
+  if (q.answer.size() > kAnswerWidth) {
+    faults.push_back("the answer has " + std::to_string(q.answer.size()) + " characters, at most 40 fit");
+  }
+  if (!std::all_of(q.question.begin(), q.question.end(), QuestionCharacterAllowed)) {
+    faults.push_back("the question must be upper-case plain ASCII");
+  }
+  if (!std::all_of(q.answer.begin(), q.answer.end(), AnswerCharacterAllowed)) {
+    faults.push_back("the answer may hold only A-Z, 0-9, blanks, \"-\", \",\" and \"'\"");
+  }
+  // Typed at the answer prompt, QUIT leaves the game instead of being judged.
+  if (TrimBlanks(q.answer) == "QUIT") faults.push_back("the answer QUIT cannot be given: typing it leaves the game");
+  return faults;
+}
+
 void CheckBank(const std::vector<BankQuestion>& questions, std::vector<BankProblem>& problems) {
   std::map<int, int> lineOfNumber;
   std::map<std::string, int> lineOfQuestion;
@@ -78,23 +99,7 @@ void CheckBank(const std::vector<BankQuestion>& questions, std::vector<BankProbl
     } else {
       lineOfNumber[q.number] = q.line;
     }
-    if (q.question.empty()) problems.push_back({q.line, at + ": the question is empty"});
-    if (q.answer.empty()) problems.push_back({q.line, at + ": the answer is empty"});
-    if (q.question.size() > kQuestionWidth) {
-      problems.push_back({q.line, at + ": the question has " + std::to_string(q.question.size()) +
-                                      " characters, at most 58 fit"});
-    }
-    if (q.answer.size() > kAnswerWidth) {
-      problems.push_back(
-          {q.line, at + ": the answer has " + std::to_string(q.answer.size()) + " characters, at most 40 fit"});
-    }
-    if (!std::all_of(q.question.begin(), q.question.end(), QuestionCharacterAllowed)) {
-      problems.push_back({q.line, at + ": the question must be upper-case plain ASCII"});
-    }
-    if (!std::all_of(q.answer.begin(), q.answer.end(), AnswerCharacterAllowed)) {
-      problems.push_back(
-          {q.line, at + ": the answer may hold only A-Z, 0-9, blanks, \"-\", \",\" and \"'\""});
-    }
+    for (const std::string& fault : QuestionFaults(q)) problems.push_back({q.line, at + ": " + fault});
     if (auto it = lineOfQuestion.find(q.question); it != lineOfQuestion.end() && !q.question.empty()) {
       problems.push_back({q.line, at + " repeats the question on line " + std::to_string(it->second)});
     } else {

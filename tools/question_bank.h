@@ -34,6 +34,10 @@ struct ParsedBank {
 // Reads the text form; lines that cannot be read at all become problems.
 ParsedBank ParseBankSource(std::string_view text);
 
+// What keeps one question out of a bank: lengths, characters, and an answer
+// the game cannot judge. Each fault is said without the question's number.
+std::vector<std::string> QuestionFaults(const BankQuestion& question);
+
 // The rules: lengths, characters, numbers 1-500 each exactly once, no
 // duplicate questions. Appends what it finds to problems.
 void CheckBank(const std::vector<BankQuestion>& questions, std::vector<BankProblem>& problems);

@@ -5,6 +5,7 @@
 
 #include "doorkit/text_utils.h"
 #include "platform/files.h"
+#include "regular_file.h"
 
 namespace admin {
 namespace {
@@ -27,6 +28,7 @@ std::string FileOf(const std::string& dataDir, const char* name) {
 std::vector<velmorathane::PlayerRecord> ReadPlayers(const std::string& dataDir) {
   std::vector<velmorathane::PlayerRecord> players;
   std::string path = FileOf(dataDir, "PLAYERS.DAT");
+  RequireRegularFile(path);
   if (!platform::FileExists(path)) return players;
   std::string bytes = platform::ReadFile(path);
   for (std::size_t i = 0; i + kPlayerRecordLength <= bytes.size(); i += kPlayerRecordLength) {
@@ -52,6 +54,7 @@ std::string FormatPlayerTable(const std::vector<velmorathane::PlayerRecord>& pla
 
 bool RemovePlayer(const std::string& dataDir, const std::string& name) {
   std::string path = FileOf(dataDir, "PLAYERS.DAT");
+  RequireRegularFile(path);
   if (!platform::FileExists(path)) return false;
   platform::LockedFile file(path, platform::LockedFile::Lock::Exclusive, false);
   std::string bytes = file.ReadAll();
@@ -71,6 +74,7 @@ bool RemovePlayer(const std::string& dataDir, const std::string& name) {
 
 std::vector<velmorathane::KingRecord> ReadKings(const std::string& dataDir) {
   std::string path = FileOf(dataDir, "KINGSLST.DAT");
+  RequireRegularFile(path);
   if (!platform::FileExists(path)) return {};
   return velmorathane::ParseKingsList(platform::ReadFile(path));
 }

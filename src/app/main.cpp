@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   posix::PosixLine line(environment);
   posix::PosixWaiter waiter({&line, &keyboard}, clock);
   if (mirror != nullptr) waiter.SetResizeHandler([&] { mirror->Redraw(console.screen()); });
-  posix::PosixShell shell(terminal.get(), mirror.get(), console);
+  posix::PosixShell shell(terminal.get(), mirror.get(), console, environment);
   platform::Platform platform{clock, console, keyboard, line, waiter, shell, environment, lineProbe};
 
   std::string failure;

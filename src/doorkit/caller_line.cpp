@@ -51,7 +51,7 @@ std::string KindName(DropFileKind kind) {
 
 std::optional<std::string> ReadSilently(const std::string& path) {
   try {
-    return platform::ReadFile(platform::ResolveFileName(path));
+    return dropfile::ReadDropFileBytes(path);
   } catch (...) {
     return std::nullopt;
   }
@@ -101,17 +101,25 @@ platform::LineChoice PeekCallerLine(platform::Environment& environment, platform
   const std::string& tail = split.rest;
   const platform::LineSwitches switches = ReadLineSwitches(tail);
   DoorSession session;
-  const std::string configPath = Trim(tail.substr(0, tail.find(' ')));
-  if (!switches.local && (!configPath.empty() || !split.options.dropPath.empty())) {
+  const std::string configWord = Trim(tail.substr(0, tail.find(' ')));
+  if (!switches.local && (!configWord.empty() || !split.options.dropPath.empty())) {
+    std::string start;
+    try {
+      start = platform::CurrentDirectory();
+    } catch (...) {
+      // A folder that cannot be examined is the start-up's to report.
+    }
+    const std::string configPath =
+        configWord.empty() || start.empty() ? configWord
+                                            : FindConfigurationFile(start, configWord, environment.ProgramPath());
     std::optional<std::string> config = configPath.empty() ? std::nullopt : ReadSilently(configPath);
     if (config || !split.options.dropPath.empty()) {
       const std::vector<std::string> lines = dropfile::SplitLines(config.value_or(""), 1);
       std::string path;
       try {
-        const std::string start = platform::CurrentDirectory();
+        if (start.empty()) start = platform::CurrentDirectory();  // throws again: no drop file is found
         const std::string home =
-            FindInstallation(start, split.options.home, AbsoluteFrom(start, configPath), environment.ProgramPath())
-                .folder;
+            FindInstallation(start, split.options.home, configPath, environment.ProgramPath()).folder;
         path = split.options.dropPath.empty()
                    ? AbsoluteFrom(home, DropFilePathFromLine(split.options, environment,
                                                              lines.empty() ? "" : Trim(lines[0])))
@@ -187,7 +195,7 @@ void OpenCallerLine(Door& door, const platform::LineChoice& choice) {
     }
     return;
   }
-  door.serial.handedOverLine = choice.request;
+  door.serial.callerLine = choice.request;
   session.useFossil = 1;
   // The port number means nothing on these lines; 0 would leave the line closed.
   SerialOpen(door, std::max<std::int16_t>(session.comPort, 1), session.fossilStatus, 0, 0, 0, 3, 1);

@@ -3,6 +3,9 @@
 // platform's line choice over both; the start-up refused when the line named
 // is not there. The program's entry makes the same choice before the door
 // runs (PeekCallerLine), from the same files read silently.
+//   command_line.cpp  ReadLineSwitches
+//   caller_line.cpp   DropFileLineFacts, WriterSendsRawTelnet, ChooseCallerLine, PeekCallerLine,
+//                     OpenCallerLine
 #pragma once
 
 #include <cstdint>
@@ -47,7 +50,7 @@ platform::LineChoice PeekCallerLine(platform::Environment& environment, platform
 
 // Opens the line the choice named (the start-up's last step when the session
 // is not local). A socket line that cannot be opened refuses the start-up; the
-// handed-over standard handles keep the kit's "Fossil driver not initialized!".
+// the standard handles keep the kit's "Fossil driver not initialized!".
 void OpenCallerLine(Door& door, const platform::LineChoice& choice);
 
 }  // namespace lintrove

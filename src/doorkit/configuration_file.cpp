@@ -5,6 +5,7 @@
 
 #include "doorkit/door_startup.h"
 #include "doorkit/dropfile/drop_files.h"
+#include "doorkit/dropfile/line_file.h"
 #include "doorkit/session_over.h"
 #include "doorkit/text_utils.h"
 #include "platform/files.h"
@@ -76,7 +77,7 @@ std::string DropFilePathFromLine(const CommandLineOptions& options, platform::En
 
 std::optional<DropFileKind> ReadConfigurationFile(Door& door, const std::string& path) {
   DoorSession& session = door.session;
-  const std::vector<std::string> lines = TextLines(platform::ReadFile(platform::ResolveFileName(path)));
+  const std::vector<std::string> lines = TextLines(dropfile::ReadDropFileBytes(path));
   if (lines.size() < 4) throw DoorFault{kInputPastEnd, "configuration file " + path + " has fewer than four lines"};
 
   // The path keeps the case the sysop wrote: this file system, unlike DOS, has case.

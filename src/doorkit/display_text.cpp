@@ -8,6 +8,7 @@
 #include "doorkit/serial_port.h"
 #include "doorkit/sysop_console.h"
 #include "doorkit/text_utils.h"
+#include "doorkit/typing_limits.h"
 
 namespace lintrove {
 namespace {
@@ -231,7 +232,7 @@ void DisplayText(Door& door, std::string& text, std::int16_t foreground, std::in
     }
   });
   if (!IsOn(s.localMode, On::NonZero)) {
-    if (beep != 0) output += '\a';
+    if (beep != 0 && TakeBell(door)) output += '\a';
     SerialSendText(door, output);
   }
 

@@ -22,9 +22,10 @@ struct SerialState {
   bool handlingEvent = false;   // the handler is running; it is not entered twice
   std::int32_t refreshedWindow = -1;  // first second of the idle window whose line refresh is done
   std::function<void()> carrierLossHandler;
-  // What "the handed-over line" (fossil 1) means this session, as the line choice found it.
-  platform::LineOpenRequest handedOverLine = platform::RequestFor(platform::LineKind::StandardHandles);
+  // The caller's line (fossil 1) this session, as the line choice found it.
+  platform::LineOpenRequest callerLine = platform::RequestFor(platform::LineKind::StandardHandles);
   std::string lineHow;  // how the line choice found the caller's line, for the sysop's log
+  bool serialLine = false;  // the caller's line is a serial device (opened by port or inherited)
 };
 
 // The sysop console's own state.
@@ -38,6 +39,17 @@ struct ConsoleState {
   // so that a shell or chat can give the caller his screen back.
   platform::LocalConsole hiddenScreen;
   bool hiddenScreenKept = false;
+};
+
+// The bounds on the caller's typing (typing_limits.h): the key bucket and the
+// bells rung in the current second.
+struct TypingLimits {
+  bool bucketStarted = false;
+  std::int64_t keys = 0;
+  std::int64_t refilledAtMs = 0;
+  bool floodLogged = false;
+  int bellsInSecond = 0;
+  std::int64_t bellSecondStartMs = 0;
 };
 
 // The switches of the command line that carry a value or a way of running,
@@ -59,6 +71,7 @@ struct RunRecord {
   std::string installationReason;  // how it was found
   bool started = false;            // the game is under way: start-up is over
   bool callerTold = false;         // the caller has had the failed-start line
+  std::string endingCause;         // why the session ended as it did, when the door can tell
   // The fault about to be reported, for the sysop's log: the file, what was
   // being done and the system's reason (empty when not known).
   std::string errorFile;
@@ -75,6 +88,7 @@ struct Door {
   platform::Platform& platform;
   SerialState serial;
   ConsoleState console;
+  TypingLimits typing;
   CommandLineOptions options;
   RunRecord run;
 };

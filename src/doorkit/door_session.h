@@ -7,7 +7,7 @@
 //   -1 (kTrue) / 0  localDisplay, printerOn, pageBell, callerAlarm (PCBOARD.SYS
 //                   keeps them as "-1" and " 0"), ansiMode, colourMode;
 //                   errorCorrecting from CALLINFO.BBS and TRIBBS.SYS
-//   1 / 0           localMode, useFossil (the handed-over line), chatActive,
+//   1 / 0           localMode, useFossil (the caller's line), chatActive,
 //                   noNewlineAfterInput (one-shot), rawEcho; errorCorrecting
 //                   from DOOR.SYS, USERINFO.DAT, SFDOORS.DAT and PCBOARD.SYS
 // A switch is read only through IsOn(value, reading). The reading is On::MinusOne
@@ -132,7 +132,7 @@ struct DoorSession {
   std::int16_t callerAlarm = 0;
   std::string sysopNextFlag;  // " ", "N" or "X"
   DropFileKind dropFileKind = DropFileKind::None;
-  std::int16_t useFossil = 0;  // on: the handed-over line
+  std::int16_t useFossil = 0;  // on: the caller's line (fossil 1)
   std::int16_t irqNumber = 0;
   std::int16_t fossilStatus = 0;
   std::int16_t chatActive = 0;  // on during the sysop chat

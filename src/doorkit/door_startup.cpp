@@ -77,10 +77,12 @@ void LocalLine(Door& door, const std::string& text) {
 }
 
 // With /ALIAS the caller plays under the drop file's alias, when it has one.
+// Every reader and the alias meet here, so this is where the name the game
+// stores and shows is made safe to show: a control byte in it becomes '?'.
 void ChoosePlayerName(Door& door) {
   DoorSession& session = door.session;
   const std::string alias = Trim(session.userAlias);
-  session.playerName = door.options.alias && !alias.empty() ? alias : session.userFullName;
+  session.playerName = CleanName(door.options.alias && !alias.empty() ? alias : session.userFullName);
 }
 
 void SetFixedValues(Door& door) {
@@ -99,6 +101,8 @@ void SetFixedValues(Door& door) {
 
 void OpenLine(Door& door, const platform::LineChoice& choice) {
   OpenCallerLine(door, choice);
+  door.serial.serialLine = choice.request.kind == platform::LineKind::SerialPort ||
+                           choice.request.kind == platform::LineKind::InheritedSerial;
   SetCarrierLossHandler(door, [&door] { HandleCarrierLoss(door); });
   SetCarrierWatch(door, true);
 }
@@ -271,9 +275,25 @@ void ShowFossilMissing(Door& door) {
   WaitSeconds(door, 5);
 }
 
+namespace {
+
+// A serial line without carrier at the start has no caller on it. Most often
+// the BBS hands its callers over on standard I/O and its drop file names a
+// COM port all the same; waiting would leave the caller a blank screen, so the
+// call ends at once as a lost carrier, the likely cause in the log.
+void EndWhenNoCarrierAtStart(Door& door) {
+  if (!door.serial.serialLine || SerialCarrierGone(door) == kFalse) return;
+  door.run.endingCause = "no carrier on " + CallerLineText(door) +
+                         " at the start; a BBS that hands the caller over on standard I/O needs /FD";
+  HandleCarrierLoss(door);
+}
+
+}  // namespace
+
 void DoorStartup(Door& door) {
   WithStartupTrap(door, [&] { StartupSteps(door); });
   LogSessionStart(door);
+  EndWhenNoCarrierAtStart(door);
 }
 
 void DetectGraphics(Door& door) {

@@ -22,7 +22,7 @@ void DoorStartup(Door& door);
 void DetectGraphics(Door& door);
 [[noreturn]] void HandleCarrierLoss(Door& door);
 
-// The handed-over line is not usable: a cleared screen with the blinking
+// The caller's line (fossil 1) is not usable: a cleared screen with the blinking
 // "Fossil driver not initialized!" for five seconds. The session goes on.
 void ShowFossilMissing(Door& door);
 

@@ -12,6 +12,8 @@
 #include "doorkit/serial_port.h"
 #include "doorkit/session_end.h"
 #include "doorkit/sysop_console.h"
+#include "doorkit/sysop_log.h"
+#include "doorkit/typing_limits.h"
 
 namespace lintrove {
 namespace {
@@ -197,6 +199,7 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
     // A BBS that ends the door (SIGHUP, SIGTERM) has dropped the caller too.
     if (p.waiter.TerminationRequested()) HandleCarrierLoss(door);
     if (!IsOn(s.localMode, On::NonZero) && SerialCarrierGone(door) != 0) HandleCarrierLoss(door);
+    LogLineNotices(door);
 
     // One key per pass: the sysop's key first; a character from the caller
     // waits in the line's buffer until a pass without a local key.
@@ -207,7 +210,8 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       const std::int16_t c = SerialReadChar(door);
       if (c != 0) {
         received = true;
-        if (!(IsOn(s.useFossil, On::One) && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
+        const bool kept = TakeTypedKey(door);
+        if (kept && !(IsOn(s.useFossil, On::One) && c == '*')) remoteKey = std::string(1, static_cast<char>(c));
       }
     }
     const std::string& key = localKey.empty() ? remoteKey : localKey;
@@ -224,7 +228,10 @@ void InputField(Door& door, std::int16_t maxLength, std::int32_t timeoutSeconds,
       const std::size_t length = s.inputText.size() + wrapped.total;
       const bool full = maxLength > 0 && length >= static_cast<std::size_t>(maxLength);
       if (full && autoReturn == 0) {
-        DisplayText(door, std::string_view(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+        // The refusal is its bell alone: past the bell rate it sends nothing.
+        if (IsOn(s.localMode, On::NonZero) || BellsLeft(door)) {
+          DisplayText(door, std::string_view(), 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+        }
       } else {
         const std::int16_t echoCol = std::clamp<std::int16_t>(s.cursorCol, 1, 80);
         if (echo == 1) DisplayText(door, std::string_view(key), echoForeground, echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -23,6 +23,14 @@ std::string AbsoluteFrom(const std::string& folder, const std::string& path) {
   return (std::filesystem::path(folder) / path).lexically_normal().string();
 }
 
+std::string FindConfigurationFile(const std::string& currentFolder, const std::string& configPath,
+                                  const std::string& programPath) {
+  const std::string fromCurrent = AbsoluteFrom(currentFolder, configPath);
+  if (fromCurrent == configPath || programPath.empty() || platform::FileExists(fromCurrent)) return fromCurrent;
+  const std::string besideProgram = AbsoluteFrom(FolderOf(programPath), configPath);
+  return platform::FileExists(besideProgram) ? besideProgram : fromCurrent;
+}
+
 InstallationChoice FindInstallation(const std::string& currentFolder, const std::string& home,
                                     const std::string& configPath, const std::string& programPath) {
   if (!home.empty()) {
@@ -43,11 +51,11 @@ InstallationChoice FindInstallation(const std::string& currentFolder, const std:
 
 std::string EnterInstallation(Door& door, const std::string& configPath) {
   const std::string start = platform::CurrentDirectory();
-  const std::string config = AbsoluteFrom(start, configPath);
+  const std::string program = door.platform.environment.ProgramPath();
+  const std::string config = FindConfigurationFile(start, configPath, program);
   door.options.dropPath = AbsoluteFrom(start, door.options.dropPath);
 
-  const InstallationChoice choice =
-      FindInstallation(start, door.options.home, config, door.platform.environment.ProgramPath());
+  const InstallationChoice choice = FindInstallation(start, door.options.home, config, program);
   door.run.installation = choice.folder;
   door.run.installationReason = choice.reason;
   if (choice.folder != start) platform::ChangeDirectory(choice.folder);

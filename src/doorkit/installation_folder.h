@@ -26,6 +26,14 @@ InstallationChoice FindInstallation(const std::string& currentFolder, const std:
 // path as seen from folder: unchanged when absolute or empty.
 std::string AbsoluteFrom(const std::string& folder, const std::string& path);
 
+// The configuration file named on the command line, made absolute: a relative
+// path counts from the current folder, and when no file is there, from the
+// program's folder when one is there (the installation is looked for in the
+// same order). Otherwise the path from the current folder, whose opening
+// then fails with that name.
+std::string FindConfigurationFile(const std::string& currentFolder, const std::string& configPath,
+                                  const std::string& programPath);
+
 // Finds the installation for this run and makes it the current folder, so that
 // every relative path (SETUP.DAT, the data folder, LNTROV.ERR, the sysop's log
 // and relative paths in the configuration) counts from it. /DROP= is made

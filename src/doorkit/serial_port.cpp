@@ -27,7 +27,7 @@ void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_
   }
   bool usable = false;
   if (fossil == 1) {
-    platform::LineOpenRequest request = serial.handedOverLine;
+    platform::LineOpenRequest request = serial.callerLine;
     request.port = port;
     usable = door.platform.line.Open(request);
     status = usable ? kFossilPresent : std::int16_t{0};

@@ -14,8 +14,8 @@ namespace lintrove {
 
 constexpr std::int16_t kFossilPresent = 0x1954;
 
-// fossil 1: the handed-over line (door.serial.handedOverLine: standard input and
-// output unless the line choice found a socket); status receives 0x1954 when it is usable.
+// fossil 1: the caller's line as the line choice found it (door.serial.callerLine:
+// the standard handles, a socket or a serial port); status receives 0x1954 when it is usable.
 // fossil 0: the serial device for port; status carries the IRQ in.
 // Port 0 leaves the line closed. dataBits, parity and speed 0 keep the line's settings.
 void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_t dataBits, std::int16_t parity,

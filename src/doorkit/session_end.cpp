@@ -145,7 +145,7 @@ void TellCallerStartFailed(Door& door) {
     const platform::LineChoice choice =
         ChooseCallerLine(door, TakeCommandLineOptions(door.platform.environment.CommandTail()).rest);
     if (choice.local || !choice.refusal.empty() || choice.request.kind == platform::LineKind::SerialPort) return;
-    door.serial.handedOverLine = choice.request;
+    door.serial.callerLine = choice.request;
     std::int16_t status = 0;
     // The port number means nothing on these lines; 0 would leave the line closed.
     SerialOpen(door, 1, status, 0, 0, 0, 3, 1);

@@ -28,25 +28,9 @@ constexpr std::int16_t ExtendedKeyCode(char scanCode) {
   return static_cast<std::int16_t>(static_cast<unsigned char>(scanCode) << 8);
 }
 
-// The key codes the sysop console acts on, made from the platform's scan codes.
-namespace sysop_key {
-constexpr std::int16_t kUp = ExtendedKeyCode(platform::scan::kUp);
-constexpr std::int16_t kDown = ExtendedKeyCode(platform::scan::kDown);
-constexpr std::int16_t kLeft = ExtendedKeyCode(platform::scan::kLeft);
-constexpr std::int16_t kRight = ExtendedKeyCode(platform::scan::kRight);
-constexpr std::int16_t kHome = ExtendedKeyCode(platform::scan::kHome);
-constexpr std::int16_t kF3 = ExtendedKeyCode(platform::scan::kF3);
-constexpr std::int16_t kF4 = ExtendedKeyCode(platform::scan::kF4);
-constexpr std::int16_t kF5 = ExtendedKeyCode(platform::scan::kF5);
-constexpr std::int16_t kF7 = ExtendedKeyCode(platform::scan::kF7);
-constexpr std::int16_t kF8 = ExtendedKeyCode(platform::scan::kF8);
-constexpr std::int16_t kF9 = ExtendedKeyCode(platform::scan::kF9);
-constexpr std::int16_t kF10 = ExtendedKeyCode(platform::scan::kF10);
-constexpr std::int16_t kAltX = ExtendedKeyCode(platform::scan::kAltX);
-constexpr std::int16_t kAltN = ExtendedKeyCode(platform::scan::kAltN);
-}  // namespace sysop_key
 
-// Whether a key code is one of the sysop's keys (platform::scan::kSysopKeys).
+// Whether a key code is one of the sysop's keys (the extended keys of
+// platform::scan, each with its action in sysop_keys.cpp).
 bool IsSysopKeyCode(std::int16_t code);
 
 // The PC text attribute of a colour pair: background * 16 + foreground.

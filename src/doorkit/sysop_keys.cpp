@@ -1,4 +1,4 @@
-// The sysop's function keys, handed over by InputField's local-key step, and
+// The sysop's function keys, passed on by InputField's local-key step, and
 // the F9 switch of the local display.
 #include <algorithm>
 #include <iterator>
@@ -45,64 +45,69 @@ void SetSysopNext(Door& door, const char* mark) {
 
 }  // namespace
 
-bool IsSysopKeyCode(std::int16_t code) {
-  const auto& keys = platform::scan::kSysopKeys;
-  return std::any_of(std::begin(keys), std::end(keys),
-                     [code](char scanCode) { return ExtendedKeyCode(scanCode) == code; });
+namespace {
+
+namespace scan = platform::scan;
+
+// Every sysop key and what it does: the one list of them.
+struct SysopKeyAction {
+  char scanCode;
+  void (*act)(Door& door);
+};
+constexpr SysopKeyAction kSysopKeyActions[] = {
+    {scan::kUp,
+     [](Door& door) {
+       AdjustTime(door.session, -5);
+       UpdateStatusLine(door);
+     }},
+    {scan::kDown,
+     [](Door& door) {
+       AdjustTime(door.session, 5);
+       UpdateStatusLine(door);
+     }},
+    {scan::kRight,
+     [](Door& door) {
+       DoorSession& s = door.session;
+       if (s.securityLevel < std::numeric_limits<std::int32_t>::max()) ++s.securityLevel;
+       UpdateStatusLine(door);
+     }},
+    {scan::kLeft,
+     [](Door& door) {
+       DoorSession& s = door.session;
+       if (s.securityLevel > std::numeric_limits<std::int32_t>::min()) --s.securityLevel;
+       UpdateStatusLine(door);
+     }},
+    {scan::kHome, [](Door& door) { ShowHelpLine(door); }},
+    {scan::kF3, [](Door& door) { ToggleAndShowHelp(door, door.session.printerOn); }},
+    {scan::kF4, [](Door& door) { ToggleAndShowHelp(door, door.session.pageBell); }},
+    {scan::kF7, [](Door& door) { ToggleAndShowHelp(door, door.session.callerAlarm); }},
+    {scan::kF5, [](Door& door) { RunSysopShell(door); }},
+    {scan::kF8,
+     [](Door& door) {
+       door.run.ending = SessionEnding::Sysop;
+       EndSession(door, "Y");  // never returns: the run ends by throwing SessionOver
+     }},
+    {scan::kF9, [](Door& door) { ToggleLocalDisplay(door); }},
+    {scan::kF10,
+     [](Door& door) {
+       if (!IsOn(door.session.chatActive, On::NonZero)) RunSysopChat(door);
+     }},
+    {scan::kAltX, [](Door& door) { SetSysopNext(door, "X"); }},
+    {scan::kAltN, [](Door& door) { SetSysopNext(door, "N"); }},
+};
+
+const SysopKeyAction* ActionFor(std::int16_t code) {
+  const auto* found = std::find_if(std::begin(kSysopKeyActions), std::end(kSysopKeyActions),
+                                   [code](const SysopKeyAction& key) { return ExtendedKeyCode(key.scanCode) == code; });
+  return found == std::end(kSysopKeyActions) ? nullptr : found;
 }
 
+}  // namespace
+
+bool IsSysopKeyCode(std::int16_t code) { return ActionFor(code) != nullptr; }
+
 void HandleSysopKey(Door& door, std::int16_t keyCode) {
-  DoorSession& s = door.session;
-  switch (keyCode) {
-    case sysop_key::kUp:
-      AdjustTime(s, -5);
-      UpdateStatusLine(door);
-      break;
-    case sysop_key::kDown:
-      AdjustTime(s, 5);
-      UpdateStatusLine(door);
-      break;
-    case sysop_key::kRight:
-      if (s.securityLevel < std::numeric_limits<std::int32_t>::max()) ++s.securityLevel;
-      UpdateStatusLine(door);
-      break;
-    case sysop_key::kLeft:
-      if (s.securityLevel > std::numeric_limits<std::int32_t>::min()) --s.securityLevel;
-      UpdateStatusLine(door);
-      break;
-    case sysop_key::kHome:
-      ShowHelpLine(door);
-      break;
-    case sysop_key::kF3:
-      ToggleAndShowHelp(door, s.printerOn);
-      break;
-    case sysop_key::kF4:
-      ToggleAndShowHelp(door, s.pageBell);
-      break;
-    case sysop_key::kF7:
-      ToggleAndShowHelp(door, s.callerAlarm);
-      break;
-    case sysop_key::kF5:
-      RunSysopShell(door);
-      break;
-    case sysop_key::kF8:
-      door.run.ending = SessionEnding::Sysop;
-      EndSession(door, "Y");  // never returns: the run ends by throwing SessionOver
-    case sysop_key::kF9:
-      ToggleLocalDisplay(door);
-      break;
-    case sysop_key::kF10:
-      if (!IsOn(s.chatActive, On::NonZero)) RunSysopChat(door);
-      break;
-    case sysop_key::kAltX:
-      SetSysopNext(door, "X");
-      break;
-    case sysop_key::kAltN:
-      SetSysopNext(door, "N");
-      break;
-    default:
-      break;
-  }
+  if (const SysopKeyAction* key = ActionFor(keyCode)) key->act(door);
 }
 
 void ToggleLocalDisplay(Door& door) {

@@ -19,14 +19,19 @@ std::string Stamp(const platform::LocalTime& t) {
 }
 
 // A text from outside, quoted: a control character or a quote inside it
-// becomes "?" so it can neither end the entry nor fake another.
+// becomes "?" so it can neither end the entry nor fake another. A text longer
+// than kLongestLoggedText is cut there and marked with its length, so that
+// one huge name can neither make a line unreadable nor rotate the log away.
 std::string Quoted(std::string_view text) {
+  const bool cut = text.size() > kLongestLoggedText;
   std::string out = "\"";
-  for (char c : text) {
+  for (char c : cut ? text.substr(0, kLongestLoggedText) : text) {
     const unsigned char u = static_cast<unsigned char>(c);
     out += u < 32 || u == 127 || c == '"' ? '?' : c;
   }
-  return out + "\"";
+  out += '"';
+  if (cut) out += "(cut, " + std::to_string(text.size()) + " bytes)";
+  return out;
 }
 
 std::string Head(const Door& door, const platform::LocalTime& when, std::string_view what) {
@@ -83,8 +88,9 @@ std::string SysopLogStartLine(const Door& door, const platform::LocalTime& when)
 
 std::string SysopLogEndLine(const Door& door, const platform::LocalTime& when) {
   const DoorSession& s = door.session;
-  return Head(door, when, "END") + " ended=" + Quoted(SessionEndingName(door.run.ending)) +
-         " minutes-left=" + std::to_string(s.minutesLeft) + DropFileText(s);
+  std::string line = Head(door, when, "END") + " ended=" + Quoted(SessionEndingName(door.run.ending));
+  if (!door.run.endingCause.empty()) line += " cause=" + Quoted(door.run.endingCause);
+  return line + " minutes-left=" + std::to_string(s.minutesLeft) + DropFileText(s);
 }
 
 std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when, std::int16_t errorNumber,
@@ -94,6 +100,10 @@ std::string SysopLogErrorLine(const Door& door, const platform::LocalTime& when,
   if (!file.empty()) line += " file=" + Quoted(file);
   if (!operation.empty()) line += " operation=" + Quoted(operation);
   return line + " reason=" + Quoted(reason);
+}
+
+std::string SysopLogLimitLine(const Door& door, const platform::LocalTime& when, const std::string& what) {
+  return Head(door, when, "LIMIT") + " what=" + Quoted(what);
 }
 
 void AppendSysopLog(const std::string& path, std::string_view line, std::int64_t limit) {
@@ -119,6 +129,17 @@ void LogSessionStart(Door& door) {
 
 void LogSessionEnd(Door& door) {
   Log(door, [&](const platform::LocalTime& now) { return SysopLogEndLine(door, now); });
+}
+
+void LogLimit(Door& door, const std::string& what) {
+  Log(door, [&](const platform::LocalTime& now) { return SysopLogLimitLine(door, now, what); });
+}
+
+void LogLineNotices(Door& door) {
+  for (std::string notice = door.platform.line.TakeNotice(); !notice.empty();
+       notice = door.platform.line.TakeNotice()) {
+    LogLimit(door, notice);
+  }
 }
 
 void LogError(Door& door, std::int16_t errorNumber) {

@@ -8,6 +8,7 @@
 #include "game/high_scores.h"
 #include "game/king.h"
 #include "game/player_record.h"
+#include "game/web_scores.h"
 #include "platform/files.h"
 
 namespace velmorathane {
@@ -25,7 +26,7 @@ std::string Ranked(const GameState& s, int k) {
 // The King's columns at full field width, lined up with the players' lines.
 std::string KingColumns(const GameState& s) {
   using lintrove::FitText;
-  return FitText(s.kingName, kPlayerNameWidth) + "  " + "King     " + "   " +
+  return FitText(lintrove::CleanName(s.kingName), kPlayerNameWidth) + "  " + "King     " + "   " +
          FitText(s.kingGoldText, kPlayerGoldWidth) + "   " + FitText(s.kingExperienceText, kPlayerExperienceWidth) +
          "   " + FitText(s.kingLastPlayed, kPlayerDateWidth);
 }
@@ -102,6 +103,7 @@ void WriteAsciiBulletin(Game& game) {
   if (!s.haveScores) return;
   WriteAndCopy(game, "HIGH15.ASC", AsciiBulletinText(s), s.settings.asciiBulletinPath,
                "Creating and copying ASCII bulletin...");
+  WriteWebScores(game);
 }
 
 void CopyBulletin(const std::string& source, const std::string& destination) {

@@ -19,7 +19,8 @@ std::string AsciiBulletinText(const GameState& state);
 // Collects the scores and finds the King, then writes HIGH15.ANS and copies it;
 // nothing is written when no player is ranked.
 void WriteAnsiBulletin(Game& game);
-// Writes HIGH15.ASC from what WriteAnsiBulletin left and copies it.
+// Writes HIGH15.ASC from what WriteAnsiBulletin left and copies it, then the
+// web scoreboard (web_scores.h) from the same data.
 void WriteAsciiBulletin(Game& game);
 
 // Copies a file to a destination given the way DOS COPY takes it: an existing

@@ -13,6 +13,7 @@
 #include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
 #include "game/bulletins.h"
+#include "game/data_file.h"
 #include "game/game_settings.h"
 #include "game/hint.h"
 #include "game/king.h"
@@ -22,6 +23,7 @@
 #include "game/question_order.h"
 #include "game/question_session.h"
 #include "game/screens/screens.h"
+#include "platform/files.h"
 
 namespace velmorathane {
 
@@ -65,8 +67,13 @@ void AskAboutColour(Game& game) {
 }
 
 // A question file without a single question: the caller is told and goes back
-// to the menu; nothing is stored.
+// to the menu; nothing is stored. The sysop's log says which file and why.
 void RefuseWithoutQuestions(Game& game) {
+  const GameState& s = game.state;
+  const std::string fault = s.questionFileWasAbsent ? "the file was missing (it is created empty)"
+                                                    : QuestionFileFault(ReadDataFile(s.questionFilePath));
+  lintrove::NoteError(game.door, s.questionFilePath, "no question to ask", fault);
+  lintrove::LogError(game.door, 0);
   WriteAt(game, "The wizard has no questions to ask today.", kMessageRow, kMessageColumn, kMessageColour, 0);
   WriteAt(game, "Please tell the sysop.", kMessageRow + 1, kMessageColumn, kMessageColour, 0);
   Pause(game, 3);
@@ -107,6 +114,7 @@ void RunGame(Game& game) {
   s.questionFilePath = dataPath + "VQQUEST1.DAT";
   s.playersFilePath = dataPath + "PLAYERS.DAT";
   s.kingsListFilePath = dataPath + "KINGSLST.DAT";
+  s.questionFileWasAbsent = !platform::FileExists(platform::ResolveFileName(s.questionFilePath));
 
   ShowTitle(game);
   MendKings(game);

@@ -8,6 +8,12 @@
 #include "platform/files.h"
 
 namespace velmorathane {
+namespace {
+
+// Five lines of paths: the start of the file is all that is read, whatever its size.
+constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+
+}  // namespace
 
 GameSettings ParseSettings(std::string_view text) {
   const std::size_t eof = text.find('\x1a');
@@ -37,7 +43,7 @@ GameSettings ParseSettings(std::string_view text) {
 
 void ReadSettings(Game& game) {
   const std::string path = platform::ResolveFileName(std::string(kSettingsFileName));
-  game.state.settings = ParseSettings(platform::ReadFile(path));
+  game.state.settings = ParseSettings(platform::ReadFileRange(path, 0, kSettingsReadLimit));
 }
 
 }  // namespace velmorathane

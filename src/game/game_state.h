@@ -36,6 +36,8 @@ struct GameState {
   std::string questionFilePath;
   std::string playersFilePath;
   std::string kingsListFilePath;
+  // The question file was not there when the run began (its first read creates it empty).
+  bool questionFileWasAbsent = false;
 
   // Run and play control.
   std::int16_t questionsPerDay = kQuestionsPerDay;

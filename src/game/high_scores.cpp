@@ -31,7 +31,7 @@ double GoldKey(const std::string& line) {
 
 std::string HighScoreLine(const PlayerRecord& r) {
   using lintrove::FitText;
-  return FitText(r.playerName, kPlayerNameWidth) + "  " + FitText(r.levelTitle, kPlayerLevelWidth) + "  " +
+  return FitText(lintrove::CleanName(r.playerName), kPlayerNameWidth) + "  " + FitText(r.levelTitle, kPlayerLevelWidth) + "  " +
          FitText(r.gold, kPlayerGoldWidth) + "   " + FitText(r.experience, kPlayerExperienceWidth) + "   " +
          FitText(r.lastPlayed, kPlayerDateWidth);
 }

@@ -156,7 +156,15 @@ PlayerRecord Dethroned(PlayerRecord record) {
 
 }  // namespace
 
-void FindKing(Game& game) { FindKingIn(game.state, ReadDataFile(game.state.playersFilePath)); }
+void FindKing(Game& game) {
+  GameState& s = game.state;
+  s.kingExists = false;
+  ForEachRecord(s.playersFilePath, kPlayerRecordLength, [&s](std::size_t number, std::string_view record) {
+    if (!IsKingFlag(record.substr(kPlayerKingFlagOffset, kPlayerKingFlagWidth))) return true;
+    CopyKing(s, ParsePlayerRecord(record), number);
+    return false;
+  });
+}
 
 void TryCrown(Game& game) {
   GameState& s = game.state;

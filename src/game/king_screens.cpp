@@ -92,7 +92,7 @@ bool ShowKingsList(Game& game) {
   if (!s.kingExists) {
     WriteAt(game, "The sysop has reset the scores.", 3, 31, kYellow, kGrey);
   } else {
-    WriteAt(game, lintrove::Trim(s.kingName), 3, 31, kYellow, kGrey);
+    WriteAt(game, lintrove::CleanName(lintrove::Trim(s.kingName)), 3, 31, kYellow, kGrey);
   }
 
   int onPage = 0;
@@ -105,7 +105,7 @@ bool ShowKingsList(Game& game) {
       severalPages = true;
     }
     int row = kListFirstRow + onPage;
-    WriteAt(game, entry->reignName, row, 5, kLightMagenta, kBlack);
+    WriteAt(game, lintrove::CleanName(entry->reignName), row, 5, kLightMagenta, kBlack);
     WriteAt(game, entry->crownedDate, row, 36, kLightMagenta, kBlack);
     WriteAt(game, entry->reignDays, row, 49, kLightMagenta, kBlack);
     WriteAt(game, entry->reignGold, row, 59, kLightMagenta, kBlack);

@@ -7,6 +7,7 @@
 #include "game/game_main.h"
 #include "game/high_scores.h"
 #include "game/king.h"
+#include "game/league/league_screen.h"
 #include "game/play_screen.h"
 #include "game/ranks.h"
 #include "game/screens/screens.h"
@@ -22,11 +23,11 @@ void RefusePlay(Game& game) {
 }
 
 // One key at the box of row 17, column 51; keys outside the menu are ignored.
-std::string ReadMenuKey(Game& game) {
+std::string ReadMenuKey(Game& game, const std::string& keys) {
   for (;;) {
     lintrove::InputField(game.door, 1, 0, 9, 7, 1, "", 13, 0, 17, 51, 1);
     const std::string key = lintrove::UpperCase(game.door.session.inputText);
-    if (key.size() == 1 && std::string("PISHKQ").find(key) != std::string::npos) return key;
+    if (key.size() == 1 && keys.find(key) != std::string::npos) return key;
   }
 }
 
@@ -37,10 +38,12 @@ void MainMenu(Game& game) {
   s.playRequested = false;
   lintrove::ClearScreen(game.door);
   DrawMenuArt(game);
+  const bool league = LeagueConfigured();
+  if (league) DrawLeagueMenuLine(game);
   for (;;) {
     lintrove::ClearInput(game.door, 0);
     lintrove::Show(game.door, " ", {.foreground = 0, .background = 7, .row = 17, .column = 51});
-    const std::string key = ReadMenuKey(game);
+    const std::string key = ReadMenuKey(game, league ? "PISHKLQ" : "PISHKQ");
     if (key == "P") {
       if (!s.playedThisRun) {
         PlayedToday(game);
@@ -62,6 +65,9 @@ void MainMenu(Game& game) {
       CollectHighScores(game);
       if (!s.haveScores) continue;
       ShowHighScores(game);
+      return;
+    } else if (key == "L") {
+      ShowLeagueStandings(game);
       return;
     } else if (key == "K") {
       if (ShowKingsList(game)) continue;

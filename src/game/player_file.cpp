@@ -49,17 +49,35 @@ std::size_t FindPlayerRecord(std::string_view fileBytes, std::string_view name) 
   return 0;
 }
 
+namespace {
+
+// FindPlayerRecord over the open file, read record by record.
+std::size_t FindPlayerRecord(LockedFile& file, std::string_view name) {
+  const std::string wanted = PlayerNameKey(name);
+  std::size_t found = 0;
+  ForEachRecord(file, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
+    if (!MatchesKey(record.substr(kPlayerNameOffset, kPlayerNameWidth), wanted)) return true;
+    found = number;
+    return false;
+  });
+  return found;
+}
+
+}  // namespace
+
 std::string TodayText(Game& game) { return platform::DateText(game.door.platform.clock.Now()); }
 
 void FindOrCreatePlayer(Game& game) {
   GameState& s = game.state;
   s.isNewPlayer = false;
 
-  const std::string bytes = ReadDataFile(s.playersFilePath);
+  LockedFile file(s.playersFilePath, LockedFile::Lock::Shared, true);
+  const std::size_t count = static_cast<std::size_t>(file.Size()) / kPlayerRecordLength;
   const std::string& caller = lintrove::PlayerNameOf(game.door.session);
-  const std::size_t found = FindPlayerRecord(bytes, caller);
+  const std::size_t found = FindPlayerRecord(file, caller);
   if (found != 0) {
-    const PlayerRecord record = ParsePlayerRecord(PlayerRecordBytes(bytes, found));
+    const PlayerRecord record = ParsePlayerRecord(
+        file.ReadAt(static_cast<std::int64_t>(PlayerRecordOffset(found)), static_cast<std::int64_t>(kPlayerRecordLength)));
     s.playerName = record.playerName;
     s.levelTitle = record.levelTitle;
     s.kingFlag = record.kingFlag;
@@ -81,7 +99,7 @@ void FindOrCreatePlayer(Game& game) {
   s.lastPlayed = TodayText(game);
   s.playerGold = 0.0F;
   s.playerExperience = 0.0F;
-  s.playerRecordNumber = PlayerRecordCount(bytes) + 1;
+  s.playerRecordNumber = count + 1;
 }
 
 PlayerRecord CurrentPlayerRecord(Game& game) {
@@ -107,13 +125,25 @@ std::size_t PlayerSlot(const GameState& s, std::string_view bytes) {
   return found != 0 ? found : count + 1;
 }
 
+std::size_t PlayerSlot(const GameState& s, LockedFile& file) {
+  const std::size_t count = static_cast<std::size_t>(file.Size()) / kPlayerRecordLength;
+  const std::size_t heldNumber = s.playerRecordNumber;
+  if (heldNumber >= 1 && heldNumber <= count) {
+    const std::string stored = file.ReadAt(static_cast<std::int64_t>(PlayerRecordOffset(heldNumber) + kPlayerNameOffset),
+                                           static_cast<std::int64_t>(kPlayerNameWidth));
+    if (MatchesKey(stored, PlayerNameKey(s.playerName))) return heldNumber;
+  }
+  const std::size_t found = FindPlayerRecord(file, s.playerName);
+  return found != 0 ? found : count + 1;
+}
+
 void SavePlayer(Game& game) {
   GameState& s = game.state;
   const PlayerRecord record = CurrentPlayerRecord(game);
   if (record.gold == "0") return;
 
   LockedFile file(s.playersFilePath, LockedFile::Lock::Exclusive, true);
-  const std::size_t number = PlayerSlot(s, file.ReadAll());
+  const std::size_t number = PlayerSlot(s, file);
   file.WriteAt(static_cast<std::int64_t>(PlayerRecordOffset(number)), FormatPlayerRecord(record));
   s.playerRecordNumber = number;
 }

@@ -1,7 +1,8 @@
 // The current player in PLAYERS.DAT: finding him at the start of the run and
-// storing him when a play ends. Each operation opens the file once, reads it in
-// one go and holds an advisory lock while it works, so nodes sharing the data
-// directory neither hand out one record twice nor lose each other's writes.
+// storing him when a play ends. Each operation opens the file once, reads it
+// record by record in bounded chunks and holds an advisory lock while it
+// works, so nodes sharing the data directory neither hand out one record twice
+// nor lose each other's writes.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "game/game.h"
 #include "game/player_record.h"
+#include "platform/files.h"
 
 namespace velmorathane {
 
@@ -37,6 +39,8 @@ PlayerRecord CurrentPlayerRecord(Game& game);
 // or a file the sysop replaced) his name looked up again; otherwise one past
 // the last record.
 std::size_t PlayerSlot(const GameState& s, std::string_view fileBytes);
+// The same in the open file, read record by record.
+std::size_t PlayerSlot(const GameState& s, platform::LockedFile& file);
 
 // Stores the current player with today's date, unless he has no gold. A new
 // player's record number is settled here, under the lock: his name is looked up

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/game.h"
@@ -21,5 +22,9 @@ std::optional<QuestionRecord> FindQuestion(std::string_view fileBytes, int numbe
 // neither the count nor the texts, when no number of the order has one (the
 // file holds no question at all). An absent file is created empty.
 bool LoadQuestion(Game& game);
+
+// What is wrong with a question file in which LoadQuestion found nothing to
+// ask, in words for the sysop's log: empty, blank, or no usable record.
+std::string QuestionFileFault(std::string_view fileBytes);
 
 }  // namespace velmorathane

@@ -60,7 +60,7 @@ std::string ReadAnswer(Game& game) {
 
 void AskQuestion(Game& game) {
   GameState& s = game.state;
-  WriteAt(game, lintrove::Trim(s.playerName), 3, 17, kValueColour, kPanelColour);
+  WriteAt(game, lintrove::CleanName(lintrove::Trim(s.playerName)), 3, 17, kValueColour, kPanelColour);
   for (;;) {
     WriteAt(game, s.currentQuestion, 6, 17, 0, kPanelColour);
     for (;;) {

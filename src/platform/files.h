@@ -4,10 +4,13 @@
 // posix/files.cpp, and in win32/files.cpp for Windows.
 #pragma once
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -15,17 +18,27 @@ class FileError : public std::system_error {
  public:
   FileError(int error, const std::string& operation, const std::string& path)
       : std::system_error(error, std::generic_category(), operation + " " + path), path_(path), operation_(operation) {}
+  // With a reason of its own where the system's words for error would mislead.
+  FileError(int error, const std::string& operation, const std::string& path, std::string reason)
+      : FileError(error, operation, path) {
+    reason_ = std::move(reason);
+  }
   const std::string& path() const { return path_; }
   // What was being done: "cannot open", "cannot read", ...
   const std::string& operation() const { return operation_; }
   int error() const { return code().value(); }
   // The system's reason in words ("No such file or directory").
-  std::string reason() const { return code().message(); }
+  std::string reason() const { return reason_.empty() ? code().message() : reason_; }
 
  private:
   std::string path_;
   std::string operation_;
+  std::string reason_;
 };
+
+// The error a read gives for a name that is no regular file (a FIFO, a device,
+// a socket): the file cannot be used, as a DOS program finds a device name.
+inline constexpr int kNotRegularFileError = ESPIPE;
 
 // DOS finds a file whatever the case of its name; this platform does not. The
 // path as written when it exists; otherwise the one entry of its directory
@@ -39,8 +52,16 @@ bool DirectoryExists(const std::string& path);
 // Length in bytes; throws when the file cannot be examined.
 std::int64_t FileSize(const std::string& path);
 
+// Every read of a file by name, and LockedFile, opens only a regular file: a
+// FIFO, a device or a socket is refused at once (kNotRegularFileError, "not a
+// regular file"), never waited on; a directory gives EISDIR.
+
 // The whole file; throws FileError (ENOENT for a missing file).
 std::string ReadFile(const std::string& path);
+// Up to length bytes from offset, fewer at the end of the file: what a reader
+// of a file of outside origin takes, so that its size never decides how much
+// is held.
+std::string ReadFileRange(const std::string& path, std::int64_t offset, std::size_t length);
 
 // Replaces a file's contents so that a crash or a full disk never leaves it torn:
 // the bytes go to a temporary file in the same directory, are flushed, and the
@@ -48,6 +69,11 @@ std::string ReadFile(const std::string& path);
 // directory does not allow the temporary file. Stale temporaries of the file
 // (RemoveStaleTemporaries) are removed first.
 void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// ReplaceFile for a file that holds secrets: on POSIX the file (and so the
+// temporary that replaces it) is readable and writable by its owner only before
+// any byte is written; on Windows the folder's permissions apply.
+void ReplacePrivateFile(const std::string& path, std::string_view bytes);
 
 // A temporary file for path is named ".<file name>.lintrove-tmp-XXXXXX" beside
 // it. Removes every such file of path's directory (and the unnamed

@@ -22,6 +22,14 @@ void FilterChain::Receive(std::string raw, std::string& toDoor, std::string& toW
   toDoor += raw;
 }
 
+std::string FilterChain::TakeNotice() {
+  for (const std::unique_ptr<StreamFilter>& filter : filters_) {
+    std::string notice = filter->TakeNotice();
+    if (!notice.empty()) return notice;
+  }
+  return {};
+}
+
 std::string FilterChain::EncodeFrom(std::size_t level, std::string bytes) {
   for (std::size_t i = level; i-- > 0;) {
     std::string out;

@@ -27,6 +27,8 @@ class FilterChain {
   void Receive(std::string raw, std::string& toDoor, std::string& toWire);
   // Bytes from the door, encoded for the wire.
   std::string Send(std::string_view bytes) { return EncodeFrom(filters_.size(), std::string(bytes)); }
+  // The first filter's notice that is waiting (StreamFilter::TakeNotice); empty when none.
+  std::string TakeNotice();
 
  private:
   // Bytes of the filter at level (or of the door, at the top) through every

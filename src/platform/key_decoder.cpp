@@ -1,6 +1,5 @@
 #include "platform/key_decoder.h"
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
 
 namespace platform {
@@ -41,8 +40,6 @@ bool Find(const Mapping (&table)[N], std::string_view body, char& scanCode) {
   }
   return false;
 }
-
-bool IsContinuation(std::uint8_t b) { return b >= 0x80 && b <= 0xBF; }
 
 }  // namespace
 
@@ -100,12 +97,10 @@ void KeyDecoder::Ground(std::uint8_t b) {
   } else if (b == 0xEE) {
     // Meta-n, or the first byte of a three-byte UTF-8 character: the next byte tells.
     Start(State::MetaN, b);
-  } else if (b >= 0xC2 && b <= 0xF4) {
-    Start(State::Utf8, b);
-    utf8Needed_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-    utf8Value_ = b & (b >= 0xF0 ? 0x07u : b >= 0xE0 ? 0x0Fu : 0x1Fu);
+    utf8_.Start(b);
   } else if (b >= 0x80) {
-    // A stray byte of no character: dropped.
+    // The first byte of a UTF-8 character; a stray byte of none is dropped.
+    if (utf8_.Start(b)) Start(State::Utf8, b);
   } else {
     Emit(std::string(1, static_cast<char>(b)));
   }
@@ -198,10 +193,9 @@ void KeyDecoder::Byte(std::uint8_t b) {
     }
 
     case State::MetaN:
-      if (IsContinuation(b)) {
+      if (utf8_.Continues(b)) {
         state_ = State::Utf8;
-        utf8Needed_ = 1;
-        utf8Value_ = ((0xEEu & 0x0Fu) << 6) | (b & 0x3Fu);
+        utf8_.Next(b);
         pending_.push_back(static_cast<char>(b));
       } else {
         Drop();
@@ -211,17 +205,20 @@ void KeyDecoder::Byte(std::uint8_t b) {
       return;
 
     case State::Utf8:
-      if (!IsContinuation(b)) {
-        Drop();
-        Ground(b);
-        return;
-      }
-      utf8Value_ = (utf8Value_ << 6) | (b & 0x3Fu);
-      if (--utf8Needed_ == 0) {
-        Drop();
-        if (auto byte = UnicodeToCp437(utf8Value_)) Emit(std::string(1, static_cast<char>(*byte)));
-      } else {
-        pending_.push_back(static_cast<char>(b));
+      switch (utf8_.Next(b)) {
+        case Utf8Decoder::Step::More:
+          pending_.push_back(static_cast<char>(b));
+          return;
+        case Utf8Decoder::Step::Done: {
+          const char32_t character = utf8_.value();
+          Drop();
+          if (auto byte = DoorByteFor(character)) Emit(std::string(1, static_cast<char>(*byte)));
+          return;
+        }
+        case Utf8Decoder::Step::Broken:
+          Drop();
+          Ground(b);
+          return;
       }
       return;
   }

@@ -8,14 +8,17 @@
 // forms (ESCOR, ESC[13~, ESC[[C, ESC[15~, ESC[18~..ESC[21~), Alt-X and Alt-N as
 // ESC + letter or as 8-bit meta (0xF8, 0xEE). A lone ESC, with nothing after it
 // for kEscapeWaitMs, is the ESC key. Any other sequence is dropped whole. DEL is
-// read as backspace (8), as a PC keyboard gives it, and UTF-8 characters the
-// code page has become their CP437 byte.
+// read as backspace (8), as a PC keyboard gives it, and UTF-8 is read by
+// Utf8Decoder's rule, the one of the caller's line: characters the code page
+// has become their CP437 byte.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+
+#include "platform/utf8_decoder.h"
 
 namespace platform {
 
@@ -45,14 +48,17 @@ class KeyDecoder {
   void Emit(std::string key);
   void EmitCsi();
   void EmitSs3();
-  void Drop() { state_ = State::Ground; pending_.clear(); }
+  void Drop() {
+    state_ = State::Ground;
+    pending_.clear();
+    utf8_.Reset();
+  }
   void Settle();
 
   State state_ = State::Ground;
   std::string pending_;            // bytes of the unfinished sequence
   std::int64_t pendingAgeMs_ = 0;  // how long it has waited
-  int utf8Needed_ = 0;             // continuation bytes still expected
-  char32_t utf8Value_ = 0;
+  Utf8Decoder utf8_;               // the character of State::Utf8 (and the 0xEE of State::MetaN)
   std::deque<std::string> keys_;
 };
 

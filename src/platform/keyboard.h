@@ -5,17 +5,13 @@
 
 namespace platform {
 
-// Scan codes of the extended keys the door acts on; an extended key is read
-// as two characters: NUL followed by the scan code.
+// The sysop's keys: the scan codes of the extended keys the door acts on. An
+// extended key is read as two characters: NUL followed by the scan code. The
+// door kit's table of what each key does (sysop_keys.cpp) lists them.
 namespace scan {
 constexpr char kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kHome = 0x47;
 constexpr char kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44;
 constexpr char kAltX = 0x2D, kAltN = 0x31;
-
-// All of the above: the sysop's keys. The door kit's key codes and its test
-// for a sysop key are made from these.
-inline constexpr char kSysopKeys[] = {kUp, kDown, kLeft, kRight, kHome, kF3,   kF4,
-                                      kF5, kF7,   kF8,  kF9,    kF10,  kAltX, kAltN};
 }  // namespace scan
 
 inline std::string ExtendedKey(char scanCode) { return std::string(1, '\0') + scanCode; }

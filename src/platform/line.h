@@ -2,6 +2,7 @@
 // hands over, a stream socket (inherited by handle, or connected back to the
 // BBS), and an in-memory fake. Telnet and UTF-8 are filters over any of them.
 // Reads never wait; the Waiter is the only place that blocks.
+//   line_choice.cpp  LineKindName
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,10 @@ class Line {
   // True when the line is open and the carrier is absent (peer closed, hung up, DCD low).
   virtual bool CarrierGone() = 0;
   virtual void SetDtr(bool on) = 0;
+  // A limit the caller's bytes ran into on this line (a telnet negotiation
+  // that would not end), in words for the sysop's log: each given once;
+  // empty when none is waiting.
+  virtual std::string TakeNotice() { return {}; }
 };
 
 }  // namespace platform

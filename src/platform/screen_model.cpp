@@ -6,9 +6,6 @@
 namespace platform {
 namespace {
 
-// ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC order.
-constexpr std::uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
 }  // namespace
@@ -211,9 +208,12 @@ void ScreenModel::HandleSequence(char final, std::string_view params) {
         } else if (n == 5) {
           attribute_ = static_cast<std::uint8_t>(attribute_ | 0x80);
         } else if (n >= 30 && n <= 37) {
-          attribute_ = static_cast<std::uint8_t>((attribute_ & ~0x07) | kAnsiToPc[n - 30]);
+          attribute_ = static_cast<std::uint8_t>((attribute_ & ~0x07) | kPcToAnsiColour[n - 30]);
+        } else if (n >= 90 && n <= 97) {
+          // A bright foreground in one parameter, as the sysop's terminals are sent it.
+          attribute_ = static_cast<std::uint8_t>((attribute_ & ~0x0F) | 0x08 | kPcToAnsiColour[n - 90]);
         } else if (n >= 40 && n <= 47) {
-          attribute_ = static_cast<std::uint8_t>((attribute_ & ~0x70) | (kAnsiToPc[n - 40] << 4));
+          attribute_ = static_cast<std::uint8_t>((attribute_ & ~0x70) | (kPcToAnsiColour[n - 40] << 4));
         }
       }
       break;

@@ -3,7 +3,7 @@
 // for what the door sends. Pure code: the local console keeps one, and tests
 // render the caller's byte stream into one to assert cells and colours.
 //
-// Understood: ESC[r;cH and ESC[r;cf, ESC[H, SGR 0/1/5/30-37/40-47 (any number of
+// Understood: ESC[r;cH and ESC[r;cf, ESC[H, SGR 0/1/5/30-37/40-47/90-97 (any number of
 // parameters), ESC[2J (clears the text area, cursor home), ESC[K / ESC[0K (to end
 // of row), ESC[nA/B/C/D (default 1, clamped), ESC[s/u, ESC[6n (ignored), CR, LF,
 // BS, TAB, BEL (counted). Printing past column 80 wraps (deferred, as ANSI
@@ -17,6 +17,11 @@
 #include <string_view>
 
 namespace platform {
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, white) to ANSI
+// order (black, red, green, yellow, blue, magenta, cyan, white). It swaps blue
+// and red, so the same table turns an ANSI colour back into a PC one.
+inline constexpr std::uint8_t kPcToAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Cell {
   std::uint8_t ch = ' ';

@@ -22,6 +22,9 @@ class StreamFilter {
   virtual void Receive(std::string_view fromPeer, std::string& toDoor, std::string& toPeer) = 0;
   // Bytes from the door, encoded for the peer and appended to toPeer.
   virtual void Send(std::string_view fromDoor, std::string& toPeer) = 0;
+  // A limit the peer's bytes ran into, in words for the sysop's log: given
+  // once, when it is first hit, and empty otherwise.
+  virtual std::string TakeNotice() { return {}; }
 };
 
 }  // namespace platform

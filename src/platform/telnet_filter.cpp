@@ -1,5 +1,7 @@
 #include "platform/telnet_filter.h"
 
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -12,6 +14,15 @@ bool WeWill(std::uint8_t option) {
   return option == kBinary || option == kEcho || option == kSuppressGoAhead;
 }
 bool PeerMay(std::uint8_t option) { return option == kBinary || option == kSuppressGoAhead; }
+
+std::string OptionName(std::uint8_t option) {
+  switch (option) {
+    case kBinary: return "BINARY";
+    case kEcho: return "ECHO";
+    case kSuppressGoAhead: return "SUPPRESS-GO-AHEAD";
+    default: return "option " + std::to_string(option);
+  }
+}
 
 void Reply(std::string& toPeer, std::uint8_t verb, std::uint8_t option) {
   toPeer.push_back(static_cast<char>(kIac));
@@ -96,10 +107,29 @@ void TelnetFilter::Command(std::uint8_t b) {
   }
 }
 
+void TelnetFilter::Answer(bool ourSide, std::uint8_t verb, std::uint8_t option, std::string& toPeer) {
+  Reply(toPeer, verb, option);
+  std::uint8_t& answers = ourSide ? usAnswers_[option] : himAnswers_[option];
+  if (++answers < kMaxAnswers || limitNoted_) return;
+  limitNoted_ = true;
+  const Q state = ourSide ? us_[option] : him_[option];
+  notice_ = "telnet: the caller's program kept renegotiating " + OptionName(option) +
+            (ourSide ? " (the door's side)" : " (its own side)") + "; it stays " + (state == Q::Yes ? "on" : "off") +
+            " and further requests about it go unanswered";
+}
+
+std::string TelnetFilter::TakeNotice() {
+  std::string notice;
+  notice.swap(notice_);
+  return notice;
+}
+
 void TelnetFilter::Negotiate(std::uint8_t verb, std::uint8_t option, std::string& toPeer) {
   // WILL/WONT speak of the peer's side, DO/DONT of ours.
   const bool ourSide = verb == kDo || verb == kDont;
   const bool enable = verb == kWill || verb == kDo;
+  // Past the bound the option stays as it is, whatever the peer says.
+  if ((ourSide ? usAnswers_[option] : himAnswers_[option]) >= kMaxAnswers) return;
   Q& state = ourSide ? us_[option] : him_[option];
   const std::uint8_t yes = ourSide ? kWill : kDo;
   const std::uint8_t no = ourSide ? kWont : kDont;
@@ -108,9 +138,9 @@ void TelnetFilter::Negotiate(std::uint8_t verb, std::uint8_t option, std::string
       case Q::No:
         if (ourSide ? WeWill(option) : PeerMay(option)) {
           state = Q::Yes;
-          Reply(toPeer, yes, option);
+          Answer(ourSide, yes, option, toPeer);
         } else {
-          Reply(toPeer, no, option);
+          Answer(ourSide, no, option, toPeer);
         }
         break;
       case Q::Yes:
@@ -125,7 +155,7 @@ void TelnetFilter::Negotiate(std::uint8_t verb, std::uint8_t option, std::string
         break;
       case Q::Yes:
         state = Q::No;
-        Reply(toPeer, no, option);
+        Answer(ourSide, no, option, toPeer);
         break;
       case Q::WantYes:
         state = Q::No;  // our request refused: asked once, never again

@@ -6,48 +6,24 @@
 
 namespace platform {
 
-void Utf8Filter::Start(unsigned char lead) {
-  low_ = 0x80;
-  high_ = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    needed_ = 1;
-    value_ = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    needed_ = 2;
-    value_ = lead & 0x0Fu;
-    if (lead == 0xE0) low_ = 0xA0;   // below: overlong
-    if (lead == 0xED) high_ = 0x9F;  // above: surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    needed_ = 3;
-    value_ = lead & 0x07u;
-    if (lead == 0xF0) low_ = 0x90;   // below: overlong
-    if (lead == 0xF4) high_ = 0x8F;  // above: beyond U+10FFFF
-  } else {
-    needed_ = 0;  // a stray continuation byte, C0, C1 or F5-FF: no character starts here
-  }
-}
-
 void Utf8Filter::Receive(std::string_view fromPeer, std::string& toDoor, std::string& /*toPeer*/) {
   for (char c : fromPeer) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (needed_ > 0) {
-      if (b >= low_ && b <= high_) {
-        value_ = (value_ << 6) | (b & 0x3Fu);
-        low_ = 0x80;
-        high_ = 0xBF;
-        if (--needed_ == 0) {
-          const std::optional<std::uint8_t> byte = UnicodeToCp437(value_);
-          if (byte && *byte >= 0x80) toDoor.push_back(static_cast<char>(*byte));
+    const auto b = static_cast<std::uint8_t>(c);
+    if (decoder_.active()) {
+      const Utf8Decoder::Step step = decoder_.Next(b);
+      if (step == Utf8Decoder::Step::More) continue;
+      if (step == Utf8Decoder::Step::Done) {
+        if (const std::optional<std::uint8_t> byte = DoorByteFor(decoder_.value())) {
+          toDoor.push_back(static_cast<char>(*byte));
         }
         continue;
       }
       // The character is cut short: it is dropped, and this byte starts afresh.
-      needed_ = 0;
     }
     if (b < 0x80) {
       toDoor.push_back(c);
     } else {
-      Start(b);
+      decoder_.Start(b);
     }
   }
 }

@@ -58,6 +58,44 @@ TEST_F(BadDataTest, AQuestionFileWithoutQuestionsTellsTheCallerAndStoresNothing)
   EXPECT_EQ(dir_.Read("DATA/PLAYERS.DAT"), "");
 }
 
+// Each way a question file can hold nothing to ask gives the sysop one ERROR
+// line naming the file and what is wrong; the caller sees the same message.
+TEST_F(BadDataTest, AQuestionFileWithoutQuestionsIsLoggedOnceWithWhatIsWrong) {
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+    const char* reason;
+  } cases[] = {
+      {"missing", nullptr, "reason=\"the file was missing (it is created empty)\""},
+      {"empty", "", "reason=\"the file is empty\""},
+      {"all blank", "   \r\n  \r\n\t\r\n", "reason=\"the file is all blank\""},
+      {"a scrap of a record", "  1QUESTION", "reason=\"the file is shorter than one record (119 bytes)\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.path() / "DATA" / "VQQUEST1.DAT");
+    std::filesystem::remove(dir_.path() / "VELMORATHANE.LOG");
+    if (c.bytes != nullptr) dir_.Write("DATA/VQQUEST1.DAT", c.bytes);
+    LocalRun run(kMorning);
+    run.Line("");
+    run.Key("P");
+    run.Key("P");
+    run.Key("Q");
+    run.Line("");
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(run.mirror.Showed("The wizard has no questions to ask today."));
+    const std::string log = dir_.Read("VELMORATHANE.LOG");
+    std::size_t errors = 0;
+    for (std::size_t at = log.find(" ERROR "); at != std::string::npos; at = log.find(" ERROR ", at + 1)) ++errors;
+    EXPECT_EQ(errors, 1U) << log;
+    EXPECT_NE(log.find(" ERROR caller=\"SysOp\" file=\"DATA/VQQUEST1.DAT\" operation=\"no question to ask\" " +
+                       std::string(c.reason)),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "DATA" / "VQQUEST1.DAT")) << "created empty when absent";
+  }
+}
+
 // PLAYERS.DAT one byte under a page boundary on a full disk: the new player's
 // record gets one byte down and then no more. The door reports error 61 and
 // the file is exactly as it was, still a whole number of records.

@@ -126,7 +126,7 @@ void ReachTheBoard(PtyTerminal& caller) {
   ASSERT_TRUE(WaitForAnswerPrompt(caller, 1)) << "no question";
 }
 
-TEST_F(PtySessionTest, AHandedOverCallerPlaysAndQuitsAndTheDropFileIsWrittenBack) {
+TEST_F(PtySessionTest, ACallerOnStandardHandlesPlaysAndQuitsAndTheDropFileIsWrittenBack) {
   PtyTerminal fresh;
   const termios cooked = fresh.Settings();
   ASSERT_TRUE(Cooked(cooked));

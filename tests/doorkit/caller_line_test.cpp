@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "doorkit/door_startup.h"
 #include "doorkit/dropfile/drop_files.h"
 #include "doorkit/dropfile/line_file.h"
@@ -131,6 +133,23 @@ TEST_F(CallerLineStartup, OpensTheLineTheChoiceNames) {
     door.fake.line.Close();
     door.door.serial.open = false;
   }
+}
+
+// Started in a folder without LNTROV.CFG, the door finds it beside the
+// program; the early look at the line and the start-up agree on it.
+TEST_F(CallerLineStartup, ConfigurationBesideTheProgramLeadsBothLooksToTheSameLine) {
+  std::filesystem::create_directory(own.dir().path() / "elsewhere");
+  std::filesystem::current_path(own.dir().path() / "elsewhere");
+  door.fake.environment.programPath = own.dir().File("velmorathane");
+  door.fake.environment.commandTail = "LNTROV.CFG";
+  door.fake.lineProbe.connectedSockets = {7};
+  const platform::LineChoice early = lintrove::PeekCallerLine(door.fake.environment, door.fake.lineProbe);
+  EXPECT_FALSE(early.local);
+  EXPECT_EQ(early.request.kind, LineKind::InheritedSocket);
+  EXPECT_EQ(early.request.handle, 7);
+  EXPECT_EQ(Start("LNTROV.CFG"), -1);
+  EXPECT_EQ(door.fake.line.lastOpen().kind, LineKind::InheritedSocket);
+  EXPECT_EQ(door.fake.line.lastOpen().handle, 7);
 }
 
 TEST_F(CallerLineStartup, SysopsOwnTerminalWithoutASocketIsALocalSession) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "doorkit/display_text.h"
+#include "doorkit/sysop_log.h"
+#include "ending_helpers.h"
 #include "support/door_fixture.h"
 
 namespace {
@@ -80,6 +82,25 @@ TEST(PressEnter, OnlyEnterEndsTheWaitAndAFullFieldRings) {
   PressEnter(f.door);
   EXPECT_EQ(f.session.inputText, std::string(80, 'x'));
   EXPECT_EQ(f.CallerScreen().bellCount(), 1);
+}
+
+// The title's prompt under a flood: the field fills, then each key would ring.
+// At most three bells a second go out, a refused key past them sends nothing,
+// the keys past the type-ahead are dropped (the sysop's log says so once), and
+// ENTER still ends the wait.
+TEST(PressEnter, AFloodRingsAFewBellsAndSendsLittleElse) {
+  endingtest::InTempDirectory cwd;
+  PromptDoor f;
+  f.fake.script.Caller(std::string(100000, 'x')).Caller(std::string(100000, 'x'), 500).Caller("\r", 1000);
+  PressEnter(f.door);
+  EXPECT_EQ(f.session.inputText, std::string(80, 'x'));
+  EXPECT_EQ(f.CallerScreen().bellCount(), 3);
+  EXPECT_LT(f.Sent().size(), 4000U);
+  const std::string log = cwd.dir().Read(lintrove::kSysopLogName);
+  EXPECT_EQ(log.find(" LIMIT "), log.rfind(" LIMIT ")) << log;
+  EXPECT_NE(log.find("what=\"the caller typed far ahead of the door: keys past 4096 and 50 a second are dropped\""),
+            std::string::npos)
+      << log;
 }
 
 TEST(PressEnter, PlainTerminalGetsTheTextPrompt) {

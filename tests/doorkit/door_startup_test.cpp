@@ -253,10 +253,10 @@ TEST_F(DoorStartupTest, FaultsWithTheConfigurationFileAreReportedUnderTheirNumbe
               "Lintrove: ERROR # " + lintrove::NumberText(std::int64_t{c.number}) + "  in Line 0  ON 12-23-2026 AT " +
                   platform::TimeText(door.fake.clock.Now()) + "\r\n");
     EXPECT_EQ(door.LocalScreen().At(8, 20), (platform::Cell{'#', 0xCF}));  // the banner's "E"
-    // A handed-over caller is told in one plain line; a serial one cannot be reached yet.
-    const bool handedOver = std::string(c.tail).find("/FD") != std::string::npos;
-    EXPECT_EQ(door.fake.line.openCount(), handedOver ? 1 : 0);
-    EXPECT_EQ(door.Sent(), handedOver ? std::string(lintrove::kNotSetUpText) + "\r\n" : "");
+    // A caller on the standard handles is told in one plain line; a serial one cannot be reached yet.
+    const bool onStandardHandles = std::string(c.tail).find("/FD") != std::string::npos;
+    EXPECT_EQ(door.fake.line.openCount(), onStandardHandles ? 1 : 0);
+    EXPECT_EQ(door.Sent(), onStandardHandles ? std::string(lintrove::kNotSetUpText) + "\r\n" : "");
   }
 }
 
@@ -366,6 +366,41 @@ TEST_F(DoorStartupTest, RemoteSessionReadsTheDropFileAndOpensTheLineWithTheCarri
   fixture.fake.line.LoseCarrier();
   EXPECT_EQ(ExitCodeOf([&] { fixture.door.serial.carrierLossHandler(); }), 0);
   EXPECT_TRUE(cwd.Exists("DORINFO1.DEF"));
+}
+
+// A serial port without carrier when the door starts has no caller on it (a
+// BBS that hands its callers over on standard I/O still names COM1): the call
+// ends at once as a lost carrier, the drop file written back and the likely
+// cause in the sysop's log. With carrier the start goes on.
+TEST_F(DoorStartupTest, SerialPortWithoutCarrierAtTheStartEndsAsALostCarrier) {
+  for (bool carrier : {false, true}) {
+    SCOPED_TRACE(carrier ? "carrier" : "no carrier");
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    const std::string drop = own.dir().Write("DOOR.SYS", DoorSysFixture());  // COM2:, line 17 12/31/95
+    own.dir().Write("LNTROV.CFG", Configuration(drop));
+    door.fake.environment.commandTail = "LNTROV.CFG";
+    if (!carrier) door.fake.line.LoseCarrier();
+    const int code = ExitCodeOf([&] {
+      lintrove::DoorStartup(door.door);
+      throw lintrove::SessionOver{-1};
+    });
+    EXPECT_EQ(door.fake.line.lastOpen().kind, platform::LineKind::SerialPort);
+    const std::string log = own.dir().Read(lintrove::kSysopLogName);
+    if (carrier) {
+      EXPECT_EQ(code, -1) << "the start goes on";
+      EXPECT_EQ(log.find("cause="), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(door.door.run.ending, lintrove::SessionEnding::CarrierLost);
+    EXPECT_NE(own.dir().Read("DOOR.SYS").find("\r\n12-31-95\r\n"), std::string::npos)
+        << "the drop file is written back (only the writer gives line 17 as MM-DD-YY)";
+    EXPECT_EQ(door.fake.line.sent().find("Thank you"), std::string::npos) << "no farewell on a dead line";
+    EXPECT_EQ(door.door.run.endingCause,
+              "no carrier on " + door.door.serial.lineHow +
+                  " at the start; a BBS that hands the caller over on standard I/O needs /FD");
+  }
 }
 
 TEST_F(DoorStartupTest, TokensInTheDropFilePathAreReplacedAndTheCaseIsKept) {
@@ -555,9 +590,9 @@ TEST_F(DoorStartupTest, UnknownDropFileNameShowsTheThreeLinesAndEndsWithNothingW
   EXPECT_EQ(fixture.Sent(), "");
 }
 
-// A refusal tells a handed-over caller in one plain line and leaves the
+// A refusal tells a caller on the standard handles in one plain line and leaves the
 // reason in the sysop's log, not in LNTROV.ERR.
-TEST_F(DoorStartupTest, ARefusalTellsAHandedOverCallerAndLogsWhy) {
+TEST_F(DoorStartupTest, ARefusalTellsACallerOnStandardHandlesAndLogsWhy) {
   Write("LNTROV.CFG", Configuration(cwd.dir().File("CHAIN.TXT")));
   CommandTail("LNTROV.CFG /FD");
   EXPECT_EQ(Start(), 1);

@@ -48,6 +48,35 @@ TEST(InstallationFolder, TheFirstPlaceThatHoldsSetupIsChosen) {
   }
 }
 
+// A relative DOOR.CFG: from the current folder first, then beside the program;
+// where neither holds it, the current folder's path (whose opening then fails
+// with that name). An absolute path is taken as it is.
+TEST(InstallationFolder, ConfigurationFileIsLookedForBesideTheProgramToo) {
+  const struct {
+    const char* name;
+    const char* given;
+    bool inStart, inProgram;
+    const char* found;  // under the temporary directory; "" the given path itself
+  } cases[] = {
+      {"in the current folder", "DOOR.CFG", true, true, "start/DOOR.CFG"},
+      {"only beside the program", "DOOR.CFG", false, true, "program/DOOR.CFG"},
+      {"in neither", "DOOR.CFG", false, false, "start/DOOR.CFG"},
+      {"a relative folder beside the program", "cfg/../DOOR.CFG", false, true, "program/DOOR.CFG"},
+      {"absolute, though not there", "", false, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    for (const char* folder : {"start", "program"}) std::filesystem::create_directory(dir.path() / folder);
+    if (c.inStart) dir.Write("start/DOOR.CFG", "");
+    if (c.inProgram) dir.Write("program/DOOR.CFG", "");
+    const std::string given = *c.given != 0 ? c.given : dir.File("elsewhere/DOOR.CFG");
+    const std::string found =
+        lintrove::FindConfigurationFile(dir.File("start"), given, dir.File("program/velmorathane"));
+    EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(*c.found != 0 ? dir.File(c.found) : given));
+  }
+}
+
 TEST(InstallationFolder, EnteringMakesCommandLinePathsAbsoluteFromTheStartingFolder) {
   endingtest::InTempDirectory cwd;
   const testsupport::TempDir& dir = cwd.dir();

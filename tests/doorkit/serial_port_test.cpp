@@ -13,7 +13,7 @@ namespace {
 using namespace lintrove;
 using testsupport::DoorFixture;
 
-TEST(SerialOpen, FossilUsesTheHandedOverLineAndReportsThePresence) {
+TEST(SerialOpen, FossilUsesTheCallersLineAndReportsThePresence) {
   for (bool opens : {true, false}) {
     SCOPED_TRACE(opens);
     DoorFixture f;

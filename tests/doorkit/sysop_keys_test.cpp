@@ -1,6 +1,8 @@
 // The sysop's function keys as the console handles them, and the F9 display switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@ namespace {
 
 using lintrove::DropFileKind;
 using lintrove::HandleSysopKey;
-namespace key = lintrove::sysop_key;
+namespace scan = platform::scan;
+constexpr std::int16_t Key(char scanCode) { return lintrove::ExtendedKeyCode(scanCode); }
 using testsupport::Attr;
 using testsupport::DoorFixture;
 
@@ -44,12 +47,12 @@ TEST_F(SysopKeys, UpAndDownMoveTheCallersTimeByFiveMinutes) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {{key::kUp}, -5, "  65"},
-      {{key::kUp, key::kUp, key::kUp}, -15, "  75"},
-      {{key::kDown}, 5, "  55"},
-      {{key::kDown, key::kUp}, 0, "  60"},
-      {std::vector<std::int16_t>(12, key::kDown), 60, "   0"},  // never below 0 minutes
-      {std::vector<std::int16_t>(13, key::kDown), 65, "   0"},
+      {{Key(scan::kUp)}, -5, "  65"},
+      {{Key(scan::kUp), Key(scan::kUp), Key(scan::kUp)}, -15, "  75"},
+      {{Key(scan::kDown)}, 5, "  55"},
+      {{Key(scan::kDown), Key(scan::kUp)}, 0, "  60"},
+      {std::vector<std::int16_t>(12, Key(scan::kDown)), 60, "   0"},  // never below 0 minutes
+      {std::vector<std::int16_t>(13, Key(scan::kDown)), 65, "   0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -64,29 +67,29 @@ TEST_F(SysopKeys, UpAndDownMoveTheCallersTimeByFiveMinutes) {
 TEST_F(SysopKeys, ExtraTimeStopsWhereTheMinutesLeftWouldWrap) {
   f.session.minutesLeftAtStart = 999;
   f.session.timeAdjustment = -31765;  // 32764 minutes left
-  Press({key::kUp, key::kUp});
+  Press({Key(scan::kUp), Key(scan::kUp)});
   EXPECT_EQ(f.session.timeAdjustment, -31768);
   EXPECT_EQ(f.session.minutesLeft, 32767);
   f.session.timeAdjustment = 32765;
-  Press({key::kDown});
+  Press({Key(scan::kDown)});
   EXPECT_EQ(f.session.timeAdjustment, 32767);
   EXPECT_EQ(f.session.minutesLeft, 0);
 }
 
 TEST_F(SysopKeys, RightAndLeftChangeTheSecurityLevel) {
-  Press({key::kRight, key::kRight});
+  Press({Key(scan::kRight), Key(scan::kRight)});
   EXPECT_EQ(f.session.securityLevel, 112);
   EXPECT_EQ(f.LocalScreen().Text(25, 15, 11), "Sec(0)=112 ");
-  Press({key::kLeft, key::kLeft, key::kLeft});
+  Press({Key(scan::kLeft), Key(scan::kLeft), Key(scan::kLeft)});
   EXPECT_EQ(f.session.securityLevel, 109);
   EXPECT_EQ(f.LocalScreen().Text(25, 15, 11), "Sec(0)=109 ");
 }
 
 TEST_F(SysopKeys, HomeSwitchesBetweenHelpAndStatusLine) {
-  Press({key::kHome});
+  Press({Key(scan::kHome)});
   EXPECT_TRUE(f.door.console.helpLineShown);
   EXPECT_EQ(f.LocalScreen().Text(25, 1, 12), "  F3=Print[N");
-  Press({key::kHome});
+  Press({Key(scan::kHome)});
   EXPECT_FALSE(f.door.console.helpLineShown);
   EXPECT_EQ(f.LocalScreen().Text(25, 60, 9), "HOME=Help");
 }
@@ -98,9 +101,9 @@ TEST_F(SysopKeys, FlagKeysToggleAndShowTheHelpLineWithTheNewMark) {
     int column;
   };
   const Case cases[] = {
-      {key::kF3, &lintrove::DoorSession::printerOn, 12},
-      {key::kF4, &lintrove::DoorSession::pageBell, 24},
-      {key::kF7, &lintrove::DoorSession::callerAlarm, 47},
+      {Key(scan::kF3), &lintrove::DoorSession::printerOn, 12},
+      {Key(scan::kF4), &lintrove::DoorSession::pageBell, 24},
+      {Key(scan::kF7), &lintrove::DoorSession::callerAlarm, 47},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
@@ -124,12 +127,12 @@ TEST_F(SysopKeys, SysopNextMarkOnPcboardSessions) {
     std::string flag;
   };
   const std::vector<Case> cases = {
-      {{key::kAltX}, "X"},
-      {{key::kAltX, key::kAltX}, " "},
-      {{key::kAltX, key::kAltN}, "N"},
-      {{key::kAltN}, "N"},
-      {{key::kAltN, key::kAltN}, " "},
-      {{key::kAltN, key::kAltX}, "X"},
+      {{Key(scan::kAltX)}, "X"},
+      {{Key(scan::kAltX), Key(scan::kAltX)}, " "},
+      {{Key(scan::kAltX), Key(scan::kAltN)}, "N"},
+      {{Key(scan::kAltN)}, "N"},
+      {{Key(scan::kAltN), Key(scan::kAltN)}, " "},
+      {{Key(scan::kAltN), Key(scan::kAltX)}, "X"},
   };
   for (DropFileKind kind : {DropFileKind::PcboardSys, DropFileKind::UsersSys}) {
     for (const Case& c : cases) {
@@ -152,16 +155,16 @@ TEST_F(SysopKeys, SysopNextKeysDoNothingForOtherSessions) {
     f.session.dropFileKind = kind;
     f.session.sysopNextFlag = " ";
     const std::string row24 = f.LocalScreen().RowText(24);
-    Press({key::kAltX, key::kAltN, key::kAltX});
+    Press({Key(scan::kAltX), Key(scan::kAltN), Key(scan::kAltX)});
     EXPECT_EQ(f.session.sysopNextFlag, " ");
     EXPECT_EQ(f.LocalScreen().RowText(24), row24);
   }
 }
 
 TEST_F(SysopKeys, SysopNextMarkChangesWithoutDrawingWhileTheDisplayIsOff) {
-  Press({key::kF9});
+  Press({Key(scan::kF9)});
   f.fake.clock.Advance(60 * 1000);
-  Press({key::kAltX});
+  Press({Key(scan::kAltX)});
   EXPECT_EQ(f.session.sysopNextFlag, "X");
   EXPECT_EQ(f.LocalScreen().RowText(24), std::string(80, ' '));
   EXPECT_EQ(f.session.minutesInDoor, 0);  // not even the time accounting ran
@@ -169,7 +172,7 @@ TEST_F(SysopKeys, SysopNextMarkChangesWithoutDrawingWhileTheDisplayIsOff) {
 
 TEST_F(SysopKeys, F9SwitchesTheLocalDisplayOff) {
   f.LocalScreen().PutText(3, 1, "game", Attr(14));
-  Press({key::kF9});
+  Press({Key(scan::kF9)});
 
   EXPECT_EQ(f.session.localDisplay, 0);
   for (int row : {1, 3, 23, 24, 25}) {
@@ -190,7 +193,7 @@ TEST_F(SysopKeys, F9TwiceReturnsToTheNormalScreenWithTheStatusLines) {
   f.session.cursorCol = 4;
   const std::string row24 = f.LocalScreen().RowText(24);
   const std::string row25 = f.LocalScreen().RowText(25);
-  Press({key::kF9, key::kF9});
+  Press({Key(scan::kF9), Key(scan::kF9)});
 
   EXPECT_EQ(f.session.localDisplay, -1);
   EXPECT_EQ(f.LocalScreen().RowText(24), row24);
@@ -207,11 +210,28 @@ TEST_F(SysopKeys, F9TwiceReturnsToTheNormalScreenWithTheStatusLines) {
 TEST_F(SysopKeys, NoChatInsideAChatAndUnknownCodesDoNothing) {
   f.session.chatActive = 1;
   const std::string row24 = f.LocalScreen().RowText(24);
-  Press({key::kF10, 0x1E00 /* Alt-A */, 0x0041, 0x4900 /* PgUp */});
+  Press({Key(scan::kF10), 0x1E00 /* Alt-A */, 0x0041, 0x4900 /* PgUp */});
   EXPECT_EQ(f.session.chatActive, 1);
   EXPECT_TRUE(f.Sent().empty());
   EXPECT_EQ(f.LocalScreen().RowText(24), row24);
   EXPECT_EQ(f.fake.shell.runs, 0);
+}
+
+// The fourteen sysop keys are the console's, and no other key is: the caller's
+// and the sysop's ordinary keys reach the field.
+TEST(IsSysopKeyCode, TheFourteenExtendedKeysAndNoOthers) {
+  const char sysopKeys[] = {scan::kUp, scan::kDown, scan::kLeft, scan::kRight, scan::kHome, scan::kF3,   scan::kF4,
+                            scan::kF5, scan::kF7,   scan::kF8,   scan::kF9,    scan::kF10,  scan::kAltX, scan::kAltN};
+  for (int scanCode = 1; scanCode < 256; ++scanCode) {
+    const char code = static_cast<char>(scanCode);
+    const bool listed = std::find(std::begin(sysopKeys), std::end(sysopKeys), code) != std::end(sysopKeys);
+    SCOPED_TRACE(scanCode);
+    EXPECT_EQ(lintrove::IsSysopKeyCode(Key(code)), listed);
+  }
+  for (std::int16_t ordinary : {std::int16_t{'a'}, std::int16_t{'\r'}, std::int16_t{27}, std::int16_t{0x48}}) {
+    SCOPED_TRACE(ordinary);
+    EXPECT_FALSE(lintrove::IsSysopKeyCode(ordinary));
+  }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ TEST(SysopLog, StartEndAndErrorLinesSayWhatTheSysopNeeds) {
   EXPECT_EQ(lintrove::SysopLogEndLine(f.door, kWhen),
             "2026-12-24 09:05:07 node 3 END caller=\"Aldous Brenner\" ended=\"carrier lost\" minutes-left=42 "
             "drop=\"/bbs/node3/DOOR.SYS\" kind=DOOR.SYS");
+  f.door.run.endingCause = "no carrier on serial port 1";
+  EXPECT_EQ(lintrove::SysopLogEndLine(f.door, kWhen),
+            "2026-12-24 09:05:07 node 3 END caller=\"Aldous Brenner\" ended=\"carrier lost\" "
+            "cause=\"no carrier on serial port 1\" minutes-left=42 drop=\"/bbs/node3/DOOR.SYS\" kind=DOOR.SYS");
   EXPECT_EQ(lintrove::SysopLogErrorLine(f.door, kWhen, 70, "data/PLAYERS.DAT", "cannot open", "Permission denied"),
             "2026-12-24 09:05:07 node 3 ERROR caller=\"Aldous Brenner\" error=70 file=\"data/PLAYERS.DAT\" "
             "operation=\"cannot open\" reason=\"Permission denied\"");
@@ -61,6 +65,34 @@ TEST(SysopLog, OutsideTextsStayOnTheirLine) {
   EXPECT_EQ(line.find('\r'), std::string::npos);
   EXPECT_NE(line.find("caller=\"Eve??2026-12-24 09:05:07 node 1 END ?x?\" player=\"Quill\""), std::string::npos)
       << line;
+}
+
+// A name or a path of any length is cut and marked, so one entry stays a line
+// a sysop can read and one call cannot push the history out of the log.
+TEST(SysopLog, LongOutsideTextsAreCutAndMarked) {
+  const struct {
+    std::size_t length;
+    std::string quoted;
+  } cases[] = {
+      {160, "caller=\"" + std::string(160, 'A') + "\" drop="},
+      {161, "caller=\"" + std::string(160, 'A') + "\"(cut, 161 bytes) drop="},
+      {1 << 20, "caller=\"" + std::string(160, 'A') + "\"(cut, 1048576 bytes) drop="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    LoggedDoor f;
+    f.session.userFullName = std::string(c.length, 'A');
+    f.session.playerName = f.session.userFullName;
+    f.session.dropFilePath = "/bbs/" + std::string(c.length, 'p');
+    const std::string start = lintrove::SysopLogStartLine(f.door, kWhen);
+    EXPECT_NE(start.find(c.quoted), std::string::npos) << start.substr(0, 400);
+    EXPECT_LT(start.size(), 1024U);
+    EXPECT_LT(lintrove::SysopLogEndLine(f.door, kWhen).size(), 1024U);
+    EXPECT_LT(lintrove::SysopLogErrorLine(f.door, kWhen, 53, f.session.dropFilePath, "cannot open",
+                                          "no file " + f.session.dropFilePath)
+                  .size(),
+              1024U);
+  }
 }
 
 TEST(SysopLog, EachWayOutRecordsItsEnding) {
@@ -82,7 +114,7 @@ TEST(SysopLog, EachWayOutRecordsItsEnding) {
          lintrove::CheckTimeLimits(d, now);
        },
        lintrove::SessionEnding::TimeUp},
-      {"sysop's F8", [](lintrove::Door& d) { lintrove::HandleSysopKey(d, lintrove::sysop_key::kF8); },
+      {"sysop's F8", [](lintrove::Door& d) { lintrove::HandleSysopKey(d, lintrove::ExtendedKeyCode(platform::scan::kF8)); },
        lintrove::SessionEnding::Sysop},
       {"carrier lost", [](lintrove::Door& d) { lintrove::HandleCarrierLoss(d); }, lintrove::SessionEnding::CarrierLost},
       {"error", [](lintrove::Door& d) { lintrove::ReportErrorAndAbort(d, 53, 0); }, lintrove::SessionEnding::Error},
@@ -117,6 +149,21 @@ TEST(SysopLog, AnErrorIsLoggedWithTheFileTheOperationAndTheReason) {
   EXPECT_EQ(log.find("QUILLPEN"), std::string::npos);
   // LNTROV.ERR keeps its own line beside it.
   EXPECT_EQ(cwd.dir().Read("LNTROV.ERR").rfind("Lintrove: ERROR #  53  in Line 0  ON ", 0), 0U);
+}
+
+// A limit the caller's line ran into (the telnet filter's bound on a
+// negotiation) reaches the log from the input loop, once, quoted like any
+// outside text.
+TEST(SysopLog, ALimitTheLineRanIntoIsLoggedOnceFromTheInputLoop) {
+  endingtest::InTempDirectory cwd;
+  LoggedDoor f;
+  f.fake.line.AddNotice("telnet: the caller's program kept renegotiating ECHO");
+  f.fake.script.Caller("x").Caller("y");
+  lintrove::InputField(f.door, 1, 0, 7, 0, 1, "", 7, 0, 0, 0, 1);
+  lintrove::InputField(f.door, 1, 0, 7, 0, 1, "", 7, 0, 0, 0, 1);
+  EXPECT_EQ(cwd.dir().Read(lintrove::kSysopLogName),
+            "2026-12-23 10:15:00 node 3 LIMIT caller=\"Aldous Brenner\" "
+            "what=\"telnet: the caller's program kept renegotiating ECHO\"\r\n");
 }
 
 TEST(SysopLog, PastItsLimitTheLogMovesToDotOne) {

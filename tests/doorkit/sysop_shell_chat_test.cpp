@@ -253,7 +253,7 @@ TEST_F(SysopModes, ChatAcrossMidnightStillGivesTheMinutesBack) {
 }
 
 TEST_F(SysopModes, ChatWithTheDisplayOffSwitchesItOffAgainAfterwards) {
-  lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+  lintrove::HandleSysopKey(f.door, lintrove::ExtendedKeyCode(platform::scan::kF9));
   f.fake.script.Caller("a", 1000).Sysop("\x1b", 1000).Caller("\r");
   lintrove::RunSysopChat(f.door);
 
@@ -308,7 +308,7 @@ TEST_F(HiddenScreen, CallerGetsTheScreenBackWhileTheDisplayStaysOff) {
   for (const Mode mode : {Mode::Shell, Mode::Chat}) {
     SCOPED_TRACE(mode == Mode::Shell ? "shell" : "chat");
     f.session.localDisplay = -1;
-    lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+    lintrove::HandleSysopKey(f.door, lintrove::ExtendedKeyCode(platform::scan::kF9));
     ShowWhileHidden();
     EXPECT_TRUE(Blank(f.LocalScreen()));  // the sysop saw nothing of it
     const platform::ScreenModel before = f.CallerScreen();
@@ -334,9 +334,9 @@ TEST_F(HiddenScreen, CallerGetsTheScreenBackWhileTheDisplayStaysOff) {
 TEST_F(HiddenScreen, DisplaySwitchedBackOnBeforeTheBreak) {
   for (const Mode mode : {Mode::Shell, Mode::Chat}) {
     SCOPED_TRACE(mode == Mode::Shell ? "shell" : "chat");
-    lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+    lintrove::HandleSysopKey(f.door, lintrove::ExtendedKeyCode(platform::scan::kF9));
     ShowWhileHidden();
-    lintrove::HandleSysopKey(f.door, lintrove::sysop_key::kF9);
+    lintrove::HandleSysopKey(f.door, lintrove::ExtendedKeyCode(platform::scan::kF9));
     // The sysop's screen starts blank again; only what follows appears on it.
     EXPECT_EQ(f.LocalScreen().RowText(8), std::string(80, ' '));
     lintrove::DisplayText(f.door, std::string_view("seen by both"), 14, 1, 0, 0, 12, 1, 0, 0, 0, 0);

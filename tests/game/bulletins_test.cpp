@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "king_test_fixture.h"
@@ -185,7 +186,9 @@ TEST_F(BulletinTest, BlankDestinationsMeanNoCopyAndNoMessage) {
   WriteBoth();
   EXPECT_TRUE(std::filesystem::exists(dir.File("HIGH15.ANS")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("HIGH15.ASC")));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"PLAYERS.DAT", "HIGH15.ANS", "HIGH15.ASC", "HIGH15.HTM", "SCORES.JSON"}));
   EXPECT_EQ(LocalScreenText().find("Creating and copying"), std::string::npos);
 }
 

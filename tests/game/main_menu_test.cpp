@@ -99,6 +99,43 @@ TEST_F(MainMenuTest, QLeavesThroughTheFarewellAndTheBulletins) {
   EXPECT_TRUE(std::filesystem::exists(play_.dir.path() / "HIGH15.ASC"));
 }
 
+// Every ignored key at the menu costs the door a redrawn key box. A caller who
+// floods the line gets the keys of a pasted screenful answered, then a fast
+// typist's rate: what the door sends stays bounded, and the caller can still play.
+TEST_F(MainMenuTest, AFloodOfKeysAtTheMenuCostsTheDoorABoundedOutput) {
+  const struct {
+    const char* name;
+    int chunks;          // bursts of keys
+    std::size_t bytes;   // in each
+    std::int64_t gapMs;  // between them
+  } cases[] = {
+      {"100 KB at once", 1, 100000, 0},
+      {"a caller who keeps typing for 20 seconds", 200, 1000, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PlayFixture quiet;
+    FindOrCreatePlayer(quiet.game);
+    quiet.door.fake.script.Caller("p");
+    MainMenu(quiet.game);
+    const std::size_t menuBytes = quiet.door.Sent().size();
+
+    testing::PlayFixture play;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(play.dir.path());  // where the sysop's log goes
+    FindOrCreatePlayer(play.game);
+    for (int i = 0; i < c.chunks; ++i) play.door.fake.script.Caller(std::string(c.bytes, 'x'), c.gapMs);
+    play.door.fake.script.Caller("p", 1000);
+    MainMenu(play.game);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(play.state.playRequested);
+    // Each key answered costs under 64 bytes (the key box redrawn, the echo);
+    // 4096 of them at once, then 50 a second.
+    const std::int64_t seconds = c.chunks * c.gapMs / 1000 + 1;
+    EXPECT_LE(play.door.Sent().size(), menuBytes + (4096 + static_cast<std::size_t>(seconds) * 50) * 64);
+  }
+}
+
 // The main loop: a King who chooses to play on a later day sees his greeting
 // and comes back to the menu; no question is asked and nothing is stored.
 TEST_F(MainMenuTest, AKingWhoChoosesToPlaySeesHisGreetingInsteadOfAQuestion) {

@@ -15,6 +15,7 @@
 #include "game/player_record.h"
 #include "platform/files.h"
 #include "support/door_fixture.h"
+#include "support/small_disk.h"
 
 namespace velmorathane {
 namespace {
@@ -162,8 +163,12 @@ TEST_F(PlayerFileTest, ADataDirectoryThatDoesNotExistIsAFaultAtTheFirstOpen) {
 }
 
 TEST_F(PlayerFileTest, AFullDiskWhenTheRecordIsWrittenIsAFault) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
-  std::filesystem::create_symlink("/dev/full", game_.state.playersFilePath);
+  // A real full disk: the data file is a regular file, as every data file must be.
+  testsupport::SmallDisk disk(64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+  game_.state.playersFilePath = disk.path() + "/PLAYERS.DAT";
+  platform::ReplaceFile(game_.state.playersFilePath, std::string(4095, 'x'));
+  disk.Fill();
   Caller("Kim");
   FindOrCreatePlayer(game_);
   game_.state.playerGold = 1000.0F;

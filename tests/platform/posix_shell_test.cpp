@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 
+#include "platform/fake/fake_platform.h"
 #include "pty_pair.h"
 #include "support/door_fixture.h"
 
@@ -13,29 +13,14 @@ namespace {
 
 using testsupport::PtyPair;
 using testsupport::SettingsOf;
+using fake::FakeEnvironment;
 
-// Sets an environment variable for the object's life.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old;
-    had_ = old != nullptr;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      ::setenv(name_, old_.c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+// An environment whose SHELL is the given program.
+FakeEnvironment ShellIs(const std::string& program) {
+  FakeEnvironment environment;
+  environment.variables["SHELL"] = program;
+  return environment;
+}
 
 TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
   testsupport::TempDir dir;
@@ -43,7 +28,7 @@ TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
   std::string report = dir.File("stty.txt");
   std::string script = dir.Write("shell.sh", "#!/bin/sh\nstty -a > '" + report + "'\nexit 7\n");
   ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-  ScopedEnv shellVariable("SHELL", script);
+  FakeEnvironment environment = ShellIs(script);
 
   PtyPair pty;
   ASSERT_TRUE(pty.ok());
@@ -56,7 +41,7 @@ TEST(PosixShell, RunsTheShellOnTheSysopTerminalInItsNormalModeThenTakesItBack) {
   pty.ReadMasterUntil("before the shell");
   pty.DrainMaster();
 
-  PosixShell shell(&terminal, &mirror, console);
+  PosixShell shell(&terminal, &mirror, console, environment);
   EXPECT_EQ(shell.RunInteractive(), 7);
 
   std::string seen = dir.Read("stty.txt");
@@ -81,7 +66,7 @@ TEST(PosixShell, TheWatchRunsWhileTheShellDoes) {
       "shell.sh", "#!/bin/sh\ni=0\nwhile [ ! -e '" + flag + "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
                   "[ -e '" + flag + "' ] && exit 4\nexit 9\n");
   ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-  ScopedEnv shellVariable("SHELL", script);
+  FakeEnvironment environment = ShellIs(script);
 
   PtyPair pty;
   ASSERT_TRUE(pty.ok());
@@ -91,7 +76,7 @@ TEST(PosixShell, TheWatchRunsWhileTheShellDoes) {
   LocalConsole console(&mirror);
   ASSERT_TRUE(terminal.Enter());
 
-  PosixShell shell(&terminal, &mirror, console);
+  PosixShell shell(&terminal, &mirror, console, environment);
   int watched = 0;
   EXPECT_EQ(shell.RunInteractive([&] {
     if (watched++ == 0) dir.Write("watched", "");
@@ -106,9 +91,9 @@ TEST(PosixShell, WithoutASysopTerminalNoShellRuns) {
   std::string marker = dir.File("ran");
   std::string script = dir.Write("shell.sh", "#!/bin/sh\ntouch '" + marker + "'\n");
   ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-  ScopedEnv shellVariable("SHELL", script);
+  FakeEnvironment environment = ShellIs(script);
   LocalConsole console;
-  PosixShell shell(nullptr, nullptr, console);
+  PosixShell shell(nullptr, nullptr, console, environment);
   EXPECT_EQ(shell.RunInteractive(), -1);
   EXPECT_FALSE(std::filesystem::exists(marker));
 }

@@ -1,5 +1,7 @@
 #include "platform/telnet_filter.h"
 
+#include "platform/fake/answering_telnet_peer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -150,6 +152,81 @@ TEST(TelnetFilter, TwoDoorsNegotiatingWithEachOtherSettle) {
   std::string door, owed;
   a.Receive(Cmd(DO, ECHO), door, owed);
   EXPECT_EQ(owed, Cmd(WILL, ECHO));
+}
+
+// Changes of one option sent in pairs, n times over.
+std::string Pairs(const std::string& on, const std::string& off, const std::string& option, int n) {
+  std::string bytes;
+  for (int i = 0; i < n; ++i) bytes += Cmd(on, option) + Cmd(off, option);
+  return bytes;
+}
+
+// A peer that answers every change: the pairs would start a ping-pong that
+// never ends. The door answers each option and side a few times, then no
+// more; the conversation settles, and what the door sent stays small
+// whatever the peer sent.
+TEST(TelnetFilter, ANegotiationAgainstAPeerThatAnswersEveryChangeSettles) {
+  struct Case {
+    const char* what;
+    std::string first;
+  };
+  std::string everyOption;
+  for (int option = 0; option < 256; ++option) everyOption += Pairs(DO, DONT, std::string(1, static_cast<char>(option)), 2);
+  const Case cases[] = {
+      {"two pairs of DO and DONT ECHO", Pairs(DO, DONT, ECHO, 2)},
+      {"a storm of 100000 pairs", Pairs(DO, DONT, ECHO, 100000)},
+      {"WILL and WONT BINARY", Pairs(WILL, WONT, BINARY, 2)},
+      {"both sides at once", Pairs(DO, DONT, SGA, 2) + Pairs(WILL, WONT, SGA, 2)},
+      {"every option", everyOption},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TelnetFilter door;
+    fake::AnsweringTelnetPeer peer;
+    const fake::TelnetConversation got = fake::Converse(door, peer, c.first, 1000);
+    EXPECT_TRUE(got.settled) << got.rounds << " rounds, " << got.doorBytes << " bytes from the door";
+    // The opening, then at most 8 answers of 3 bytes for each option and side.
+    EXPECT_LE(got.doorBytes, kOpening.size() + 256U * 2 * 8 * 3);
+  }
+}
+
+TEST(TelnetFilter, AStormAgainstAPeerThatAnswersNothingGetsAFewAnswers) {
+  TelnetFilter door;
+  door.Opening();
+  const Exchange got = Feed(door, {Cmd(DO, ECHO), Pairs(DONT, DO, ECHO, 100000), Pairs(WILL, WONT, TTYPE, 100000)});
+  EXPECT_EQ(got.toPeer.size(), 2U * 8 * 3);
+  EXPECT_EQ(got.toDoor, "");
+}
+
+TEST(TelnetFilter, AfterTheBoundTheOptionStaysAsItIsAndTheCallerStillPlays) {
+  TelnetFilter door;
+  door.Opening();
+  Exchange got = Feed(door, {Cmd(DO, ECHO), Pairs(DONT, DO, ECHO, 4), "x"});
+  EXPECT_EQ(got.toPeer, Pairs(WONT, WILL, ECHO, 4));
+  EXPECT_EQ(got.toDoor, "x");
+  // ECHO stays on: a refusal now is not acted upon, nor is an offer of what is off.
+  got = Feed(door, {Cmd(DONT, ECHO), "play" + IAC + IAC + "\r\n"});
+  EXPECT_EQ(got.toPeer, "");
+  EXPECT_EQ(got.toDoor, "play\xff\r");
+  // The other options still negotiate.
+  got = Feed(door, {Cmd(DO, SGA) + Cmd(DONT, SGA)});
+  EXPECT_EQ(got.toPeer, Cmd(WONT, SGA));
+  std::string out;
+  door.Send("score\xff", out);
+  EXPECT_EQ(out, "score\xff\xff");
+}
+
+TEST(TelnetFilter, TheBoundIsNotedOnceForTheSysop) {
+  TelnetFilter door;
+  door.Opening();
+  EXPECT_EQ(door.TakeNotice(), "");
+  Feed(door, {Cmd(DO, ECHO), Pairs(DONT, DO, ECHO, 10)});
+  EXPECT_EQ(door.TakeNotice(),
+            "telnet: the caller's program kept renegotiating ECHO (the door's side); it stays on and further "
+            "requests about it go unanswered");
+  EXPECT_EQ(door.TakeNotice(), "");
+  Feed(door, {Pairs(WILL, WONT, TTYPE, 10)});
+  EXPECT_EQ(door.TakeNotice(), "");
 }
 
 TEST(TelnetFilter, OutputDoublesEveryIac) {

@@ -23,7 +23,7 @@ class DoorFixture {
 
   // A remote caller with ANSI and colour: ansiMode -1, colourMode -1, localMode 0,
   // localDisplay -1, cursor 1,1, crlf/escChar/spaceChar set, the fake line opened
-  // (port 1, handed over) and door.serial.open = true. The carrier watch is off.
+  // (port 1, the standard handles) and door.serial.open = true. The carrier watch is off.
   // Both presets make rows 1-23 the local text area, as the status lines leave it,
   // and give the caller 60 minutes, with the logon and the door's start now.
   void PresetRemoteAnsi();

@@ -95,6 +95,7 @@ TEST(AdminQuestions, EachRuleRefusesABrokenSourceNamingFileAndLine) {
       {"duplicate question", 14, "14|WHAT IS QUESTION NUMBER 1?|THE ANSWER 1", "repeats the question on line 1"},
       {"missing field", 15, "15|ONLY A QUESTION", "NUMBER|QUESTION|ANSWER"},
       {"empty answer", 16, "16|A QUESTION?|", "answer is empty"},
+      {"QUIT as the answer", 17, "17|HOW DO YOU LEAVE THE GAME?|QUIT", "QUIT cannot be given"},
   };
   testsupport::TempDir dir;
   for (const Case& c : cases) {
@@ -253,6 +254,73 @@ TEST(AdminErrors, AFailureNamesTheFileTheOperationAndTheReasonOnce) {
     SCOPED_TRACE(c.name);
     ExpectFileFailure(Admin(c.args), c.path, c.operation, c.reason);
   }
+}
+
+// A data file that is a folder is a failure, never an empty list.
+TEST(AdminErrors, ADataFileThatIsNotARegularFileIsRefused) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::vector<std::string> command;
+    const char* operation;
+  } cases[] = {
+      {"players list", "PLAYERS.DAT", {"players", "list"}, "cannot read"},
+      {"players remove", "PLAYERS.DAT", {"players", "remove"}, "cannot read"},
+      {"scores reset", "PLAYERS.DAT", {"scores", "reset"}, "cannot remove"},
+      {"kings list", "KINGSLST.DAT", {"kings", "list"}, "cannot read"},
+      {"SETUP.DAT", "SETUP.DAT", {"players", "list"}, "cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.path() / c.file);
+    std::vector<std::string> args = c.command;
+    args.push_back(dir.path().string());
+    if (args[1] == "remove") args.push_back("BOB");
+    const std::string path = (dir.path() / c.file).string();
+    ExpectFileFailure(Admin(args), dir.path().string() + "/" + c.file, c.operation, "Is a directory");
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << "left as it was";
+  }
+}
+
+// A release archive holds the tool and data/VQQUEST1.DAT side by side; init
+// from there installs that file. A failed init leaves no trace, so the retry
+// needs no --force.
+TEST(AdminInit, FindsTheQuestionFileOfAReleaseArchiveAndAFailureLeavesNothing) {
+  testsupport::TempDir dir;
+  dir.Write("source.txt", CanonicalBank());
+  const std::string archive = dir.File("velmorathane-1.0");
+  ASSERT_EQ(Admin({"questions", "build", dir.File("source.txt"), archive + "/data/VQQUEST1.DAT"}).status, 0);
+  const std::string target = dir.File("bbs/door");
+
+  Result refused = Admin({"init", "--questions", dir.File("missing.txt"), target}, archive + "/velmorathane-admin");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "bbs")) << "nothing left behind";
+
+  std::filesystem::create_directories(dir.path() / "elsewhere");
+  Result none = Admin({"init", target}, dir.File("elsewhere/velmorathane-admin"));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "bbs")) << "nothing left behind";
+
+  Result init = Admin({"init", target}, archive + "/velmorathane-admin");
+  ASSERT_EQ(init.status, 0) << init.err;
+  EXPECT_EQ(dir.Read("bbs/door/data/VQQUEST1.DAT"), dir.Read("velmorathane-1.0/data/VQQUEST1.DAT"));
+}
+
+// A write that fails half way takes back what it made, and only that.
+TEST(AdminInit, AWriteThatFailsTakesBackWhatItMade) {
+  testsupport::TempDir dir;
+  dir.Write("source.txt", CanonicalBank());
+  std::filesystem::create_directories(dir.path() / "door" / "DOOR.CFG");  // a folder where a file goes
+  dir.Write("door/KEEP.TXT", "the sysop's");
+  Result init = Admin({"init", "--force", "--questions", dir.File("source.txt"), dir.File("door")});
+  EXPECT_EQ(init.status, 1);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "door")) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"DOOR.CFG", "KEEP.TXT"}));
 }
 
 // A copied or installed tool finds the question file from where it is, not

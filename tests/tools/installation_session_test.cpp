@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
@@ -63,6 +64,22 @@ TEST(Installation, InitGivesADoorThatAsksTheShippedQuestions) {
   // A BBS ends a door whose caller hung up with SIGTERM: the door leaves cleanly.
   door.Signal(SIGTERM);
   EXPECT_EQ(door.WaitForExit(5000), 0);
+}
+
+// A FIFO where PLAYERS.DAT or KINGSLST.DAT belongs would block a read for
+// ever: the tool refuses it at once instead.
+TEST(Installation, AFifoForADataFileIsRefusedAtOnce) {
+  for (const char* file : {"PLAYERS.DAT", "KINGSLST.DAT"}) {
+    SCOPED_TRACE(file);
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File(file).c_str(), 0600), 0);
+    std::ostringstream out, err;
+    const std::string command = std::string(file) == "PLAYERS.DAT" ? "players" : "kings";
+    EXPECT_EQ(RunAdmin({command, "list", dir.path().string()}, out, err, kBuiltAdmin), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "velmorathane-admin: " + dir.path().string() + "/" + file +
+                             ": cannot read: not a regular file\n");
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::int16_t Door32Minutes(std::string_view timeLeft, std::string_view bbsId) {
 
 void ReadDoor32Sys(Door& door, const std::string& path) {
   CheckDropFileExists(door, path, kDoor32SysLocation);
-  std::vector<std::string> lines = SplitLines(platform::ReadFile(path), kLines + 1);
+  std::vector<std::string> lines = SplitLines(ReadDropFileBytes(path), kLines + 1);
   if (std::optional<std::string> problem = Door32SysProblem(lines)) {
     const bool shortFile = problem->find("lines;") != std::string::npos;
     RefuseToStart(door, *problem, shortFile ? kInputPastEnd : kTypeMismatch, kDoor32SysLocation);

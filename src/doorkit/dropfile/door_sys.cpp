@@ -11,13 +11,39 @@ constexpr std::size_t kLines = 52;
 
 std::int16_t Flag(const LineFile& file, std::size_t n) { return file.YTest(n) ? kTrue : kFalse; }
 
+// Line 17 as a date the reader can take apart: MM, a separator, DD, a
+// separator, YY or YYYY. Some BBS packages write words there ("Never." for a
+// first call), which are kept as they came.
+bool IsLastCallDate(std::string_view text) {
+  const auto digits = [&](std::size_t at, std::size_t n) {
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+  };
+  const auto separator = [&](std::size_t at) { return text[at] == '/' || text[at] == '-' || text[at] == '.'; };
+  if (text.size() != 8 && text.size() != 10) return false;
+  return digits(0, 2) && separator(2) && digits(3, 2) && separator(5) && digits(6, text.size() - 6);
+}
+
+constexpr std::size_t kLastCallLine = 17;
+
+// Line 17 as it goes back: the session's date, or the line exactly as it came
+// when it held no date. A session not read from a file has only the date.
+std::string LastCallLine(const DoorSession& s) {
+  if (s.dropFileLines.size() <= kLastCallLine || IsLastCallDate(s.dropFileLines[kLastCallLine])) {
+    return s.lastCallDate;
+  }
+  return s.dropFileLines[kLastCallLine];
+}
+
 }  // namespace
 
 void ReadDoorSys(Door& door, const std::string& path) {
   LineFile file = ReadLineFile(door, path, kLines, kDoorSysLocation);
   DoorSession& s = door.session;
   s.dropFileKind = DropFileKind::DoorSys;
-  StoreLines(s, file, kLines, {2, 18, 23, 33, 34, 35, 37, 39, 40, 45, 52});
+  StoreLines(s, file, kLines, {2, kLastCallLine, 18, 23, 33, 34, 35, 37, 39, 40, 45, 52});
 
   s.comPortText = EqualsIgnoringCase(file.Line(1), "LOCAL") ? "COM0:" : file.Line(1);
   s.connectSpeed = file.Line(2);
@@ -36,8 +62,12 @@ void ReadDoorSys(Door& door, const std::string& path) {
   s.userPassword = file.Line(14);
   s.securityLevel = file.Number32(15);
   s.timesOn = file.Number16(16);
-  const std::string& date = file.Line(17);
-  s.lastCallDate = Left(date, 2) + "-" + Mid(date, 4, 2) + "-" + Right(date, 2);
+  const std::string& date = file.Line(kLastCallLine);
+  if (IsLastCallDate(date)) {
+    s.lastCallDate = Left(date, 2) + "-" + Mid(date, 4, 2) + "-" + Right(date, 2);
+  } else {
+    s.lastCallDate = kSuppliedLastCallDate;
+  }
   s.minutesLeftAtStart = file.Number16(19);
   s.graphicsText = UpperCase(file.Line(20));
   s.colourMode = s.graphicsText == "GR" || s.graphicsText == "RIP" ? kTrue : kFalse;
@@ -86,7 +116,7 @@ std::string RenderDoorSys(const DoorSession& s) {
       .Add(s.userPassword)
       .AddNumber(s.securityLevel)
       .AddNumber(s.timesOn)
-      .Add(s.lastCallDate)
+      .Add(LastCallLine(s))
       .Add(StoredLine(s, 18))
       .AddNumber(s.minutesLeft)
       .Add(s.graphicsText)

@@ -38,7 +38,7 @@ void ReadDorinfoDef(Door& door, const std::string& path) {
   s.portSpeed = s.connectSpeed;
   LogonTimeFromNow(door);
   s.timesOn = 1;
-  s.lastCallDate = "01-01-80";
+  s.lastCallDate = kSuppliedLastCallDate;
 }
 
 std::string RenderDorinfoDef(const DoorSession& s) {

@@ -26,6 +26,10 @@ constexpr char kCtrlZ = '\x1a';
 
 }  // namespace
 
+std::string ReadDropFileBytes(const std::string& path) {
+  return platform::ReadFileRange(platform::ResolveFileName(path), 0, kDropFileReadLimit);
+}
+
 std::vector<std::string> SplitLines(std::string_view bytes, std::size_t maxLines) {
   std::vector<std::string> lines;
   std::size_t end = bytes.find(kCtrlZ);
@@ -34,10 +38,10 @@ std::vector<std::string> SplitLines(std::string_view bytes, std::size_t maxLines
   while (pos < bytes.size() && lines.size() < maxLines) {
     std::size_t stop = bytes.find_first_of("\r\n", pos);
     if (stop == std::string_view::npos) {
-      lines.emplace_back(bytes.substr(pos));
+      lines.emplace_back(bytes.substr(pos, kDropFileLineLimit));
       break;
     }
-    lines.emplace_back(bytes.substr(pos, stop - pos));
+    lines.emplace_back(bytes.substr(pos, std::min(stop - pos, kDropFileLineLimit)));
     pos = stop + 1;
     if (bytes[stop] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
@@ -65,7 +69,7 @@ void CheckDropFileExists(Door& door, const std::string& path, std::int16_t locat
 
 LineFile ReadLineFile(Door& door, const std::string& path, std::size_t maxLines, std::int16_t location, bool trim) {
   CheckDropFileExists(door, path, location);
-  std::vector<std::string> lines = SplitLines(platform::ReadFile(path), maxLines);
+  std::vector<std::string> lines = SplitLines(ReadDropFileBytes(path), maxLines);
   if (trim) {
     for (std::string& line : lines) line = Trim(line);
   }
@@ -123,7 +127,7 @@ std::string StoredNumber(const DoorSession& session, std::size_t n) {
 std::string YesNo(std::int16_t flag) { return IsOn(flag) ? "Y" : "N"; }
 
 LineWriter& LineWriter::Add(std::string_view text) {
-  bytes_.append(text);
+  bytes_.append(text.substr(0, kLongestWrittenLine));
   bytes_.append("\r\n");
   ++count_;
   return *this;

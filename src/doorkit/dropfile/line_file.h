@@ -14,9 +14,19 @@
 
 namespace lintrove::dropfile {
 
-// The lines of a text, at most maxLines of them. A line ends at CR LF, a lone
-// LF or a lone CR; the last line needs no line end; a Ctrl-Z (the DOS
-// end-of-file mark) ends the text.
+// How much of a drop file (or the kit's configuration) is read: the start of
+// the file, far more than the longest format's lines need (PCBOARD.DAT's 78),
+// whatever the file's size; and how much of one line is kept.
+inline constexpr std::size_t kDropFileReadLimit = 128 * 1024;
+inline constexpr std::size_t kDropFileLineLimit = 1024;
+
+// The first kDropFileReadLimit bytes of a regular file (a FIFO or a device is
+// refused with FileError, never waited on).
+std::string ReadDropFileBytes(const std::string& path);
+
+// The lines of a text, at most maxLines of them, each cut at
+// kDropFileLineLimit. A line ends at CR LF, a lone LF or a lone CR; the last
+// line needs no line end; a Ctrl-Z (the DOS end-of-file mark) ends the text.
 std::vector<std::string> SplitLines(std::string_view bytes, std::size_t maxLines);
 
 // A drop file's lines as read, 1-based; lines past the end of the file are empty.
@@ -58,6 +68,8 @@ bool ApplyPortRule(DoorSession& session);
 void ApplyLogonTimeRule(DoorSession& session);
 // logonTimeText = the clock's HH:MM, logonMinute from it.
 void LogonTimeFromNow(Door& door);
+// The previous call's date where the drop file gives none.
+inline constexpr char kSuppliedLastCallDate[] = "01-01-80";
 // The clock's date as MM-DD-YY.
 std::string TodayShortDate(Door& door);
 
@@ -72,7 +84,13 @@ std::string StoredNumber(const DoorSession& session, std::size_t n);
 // "Y" for -1, "N" for anything else.
 std::string YesNo(std::int16_t flag);
 
-// Lines rendered as a DOS text file: every line ended by CR LF, nothing after.
+// The longest line a line writer puts into a drop file: what a BBS's reader
+// takes as one line (a Pascal string). A longer text (a name of a megabyte, say)
+// is cut there; the record formats cut at their fields' widths.
+inline constexpr std::size_t kLongestWrittenLine = 255;
+
+// Lines rendered as a DOS text file: every line ended by CR LF, nothing after;
+// each line at most kLongestWrittenLine characters.
 class LineWriter {
  public:
   LineWriter& Add(std::string_view text);

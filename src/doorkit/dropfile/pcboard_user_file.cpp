@@ -48,7 +48,7 @@ void ReadPcboardDat(Door& door) {
   }
   // The lines as they stand; only trailing blanks are dropped from the user
   // file's path, which DOS ignores in a file name.
-  LineFile file(SplitLines(platform::ReadFile(s.pcboardDatPath), kPcboardDatLines));
+  LineFile file(SplitLines(ReadDropFileBytes(s.pcboardDatPath), kPcboardDatLines));
   s.usersFilePath = TrimRight(file.Line(29));
   if (s.sysopNextFlag == " " && file.Number16(78) == -1) s.sysopNextFlag = "X";
 }

@@ -70,11 +70,9 @@ std::int64_t RecordOffset(std::size_t length, std::int64_t number) {
 
 std::string ReadRecord(const std::string& path, std::size_t length, std::int64_t number) {
   std::int64_t offset = RecordOffset(length, number);
-  std::string bytes = platform::ReadFile(path);
-  if (static_cast<std::int64_t>(bytes.size()) < offset + static_cast<std::int64_t>(length)) {
-    throw DoorFault{62, "record " + std::to_string(number) + " past the end of " + path};
-  }
-  return bytes.substr(static_cast<std::size_t>(offset), length);
+  std::string bytes = platform::ReadFileRange(path, offset, length);
+  if (bytes.size() < length) throw DoorFault{62, "record " + std::to_string(number) + " past the end of " + path};
+  return bytes;
 }
 
 void WriteRecord(const std::string& path, std::size_t length, std::int64_t number, std::string_view record) {

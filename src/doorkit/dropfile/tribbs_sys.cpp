@@ -44,7 +44,7 @@ void ReadTribbsSys(Door& door, const std::string& path) {
   s.localDisplay = kTrue;
   LogonTimeFromNow(door);
   s.timesOn = 1;
-  s.lastCallDate = "01-01-80";
+  s.lastCallDate = kSuppliedLastCallDate;
 }
 
 std::string RenderTribbsSys(const DoorSession& s) {

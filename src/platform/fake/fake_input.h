@@ -72,8 +72,16 @@ class FakeLine : public Line {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override { return open_ && carrierLost_; }
   void SetDtr(bool on) override { dtr_ = on; }
+  std::string TakeNotice() override {
+    if (notices_.empty()) return {};
+    std::string notice = std::move(notices_.front());
+    notices_.pop_front();
+    return notice;
+  }
 
   // Test side.
+  // A notice from the line's filters, as a telnet negotiation bound gives one.
+  void AddNotice(std::string notice) { notices_.push_back(std::move(notice)); }
   void Deliver(std::string_view bytes) { pending_.append(bytes); }
   void LoseCarrier() { carrierLost_ = true; }
   void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
@@ -106,6 +114,7 @@ class FakeLine : public Line {
   bool dtr_ = false;
   std::string pending_;
   std::string sent_;
+  std::deque<std::string> notices_;
   std::string openFailure_;
   std::string answerRequest_;
   std::string answerReply_;

@@ -74,6 +74,7 @@ class FdCloser {
   ~FdCloser() {
     if (fd_ >= 0) ::close(fd_);
   }
+  int get() const { return fd_; }
   int Release() {
     int fd = fd_;
     fd_ = -1;
@@ -83,6 +84,43 @@ class FdCloser {
  private:
   int fd_;
 };
+
+// A file that is not a regular one is refused: a FIFO would block the open or
+// the read until some other program writes, a device may never end.
+// A directory keeps the words it always had (what the caller was doing).
+void RefuseUnlessRegular(int fd, const std::string& path, const char* what) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw FileError(errno, "cannot examine", path);
+  if (S_ISREG(st.st_mode)) return;
+  if (S_ISDIR(st.st_mode)) throw FileError(EISDIR, what, path);
+  const char* kind = S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+  throw FileError(kNotRegularFileError, "cannot open", path, std::string("not a regular file (") + kind + ")");
+}
+
+// Opened without waiting (a FIFO's open would wait for a writer) and kept only
+// when it is a regular file.
+int OpenRegularForReading(const std::string& path) {
+  FdCloser closer(OpenOrThrow(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, "cannot open"));
+  RefuseUnlessRegular(closer.get(), path, "cannot read");
+  return closer.Release();
+}
+
+// Up to length bytes from offset of an open file; fewer at its end.
+std::string ReadRange(int fd, std::int64_t offset, std::size_t length, const std::string& path) {
+  std::string data(length, '\0');
+  std::size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::pread(fd, data.data() + got, data.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(errno, "cannot read", path);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
 
 void CloseOrThrow(int fd, const std::string& path) {
   if (::close(fd) != 0 && errno != EINTR) throw FileError(errno, "cannot close", path);
@@ -231,16 +269,12 @@ std::int64_t FileSize(const std::string& path) {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::string resolved = ResolveFileName(path);
-  int fd = OpenOrThrow(resolved, O_RDONLY, "cannot open");
-  FdCloser closer(fd);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(EISDIR, "cannot read", resolved);
+  const std::string resolved = ResolveFileName(path);
+  FdCloser closer(OpenRegularForReading(resolved));
   std::string data;
-  data.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(closer.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw FileError(errno, "cannot read", resolved);
@@ -249,6 +283,12 @@ std::string ReadFile(const std::string& path) {
     data.append(buffer, static_cast<std::size_t>(n));
   }
   return data;
+}
+
+std::string ReadFileRange(const std::string& path, std::int64_t offset, std::size_t length) {
+  const std::string resolved = ResolveFileName(path);
+  FdCloser closer(OpenRegularForReading(resolved));
+  return ReadRange(closer.get(), offset, length, resolved);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -296,6 +336,18 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
   }
 }
 
+void ReplacePrivateFile(const std::string& path, std::string_view bytes) {
+  const std::string resolved = ResolveFileName(path);
+  // The temporary takes the mode of the file it replaces, so the file is made
+  // owner-only first (created empty when absent).
+  int fd = OpenOrThrow(resolved, O_WRONLY | O_CREAT, "cannot open", 0600);
+  const int changed = ::fchmod(fd, 0600);
+  const int error = errno;
+  ::close(fd);
+  if (changed != 0) throw FileError(error, "cannot protect", resolved);
+  ReplaceFile(resolved, bytes);
+}
+
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   std::string resolved = ResolveFileName(path);
   int fd = OpenOrThrow(resolved, O_RDWR, "cannot open");
@@ -332,7 +384,14 @@ void ChangeDirectory(const std::string& path) {
 LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(ResolveFileName(path)) {
   const int op = lock == Lock::Exclusive ? LOCK_EX : LOCK_SH;
   for (;;) {
-    fd_ = OpenOrThrow(path_, O_RDWR | (create ? O_CREAT : 0), "cannot open");
+    fd_ = OpenOrThrow(path_, O_RDWR | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0), "cannot open");
+    try {
+      RefuseUnlessRegular(fd_, path_, "cannot open");
+    } catch (...) {
+      ::close(fd_);
+      fd_ = -1;
+      throw;
+    }
     while (::flock(fd_, op) != 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -369,21 +428,8 @@ std::int64_t LockedFile::Size() {
 std::string LockedFile::ReadAll() { return ReadAt(0, Size()); }
 
 std::string LockedFile::ReadAt(std::int64_t offset, std::int64_t length) {
-  std::string data;
-  if (length <= 0) return data;
-  data.resize(static_cast<std::size_t>(length));
-  std::size_t got = 0;
-  while (got < data.size()) {
-    ssize_t n = ::pread(fd_, data.data() + got, data.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(errno, "cannot read", path_);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  data.resize(got);
-  return data;
+  if (length <= 0) return {};
+  return ReadRange(fd_, offset, static_cast<std::size_t>(length), path_);
 }
 
 void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) { WriteAtOrRestore(fd_, offset, bytes, path_); }

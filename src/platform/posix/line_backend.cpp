@@ -80,9 +80,9 @@ void HeldSettings::RestoreTo(const termios& t) {
   fd_ = -1;
 }
 
-// The handed-over line.
+// The standard handles.
 
-bool HandedOverBackend::Open(const LineOpenRequest&) {
+bool StandardHandlesBackend::Open(const LineOpenRequest&) {
   if (open_) return true;
   if (!Readable(STDIN_FILENO) || !Writable(STDOUT_FILENO)) return false;
   // BBS packages run doors on a pseudo-terminal in cooked mode (echo, CR to
@@ -115,7 +115,7 @@ bool HandedOverBackend::Open(const LineOpenRequest&) {
   return true;
 }
 
-void HandedOverBackend::Close() {
+void StandardHandlesBackend::Close() {
   // Standard input and output stay open: they belong to the BBS.
   if (!open_) return;
   open_ = false;
@@ -123,19 +123,19 @@ void HandedOverBackend::Close() {
   output_.Restore();
 }
 
-void HandedOverBackend::Refresh() {
+void StandardHandlesBackend::Refresh() {
   input_.Reapply();
   output_.Reapply();
 }
 
-void HandedOverBackend::DecodeInput(std::string& bytes) {
+void StandardHandlesBackend::DecodeInput(std::string& bytes) {
   if (!eraseIsDel_) return;
   for (char& c : bytes) {
     if (c == '\x7f') c = '\x08';
   }
 }
 
-void HandedOverBackend::DiscardInput() {
+void StandardHandlesBackend::DiscardInput() {
   if (open_ && ::isatty(STDIN_FILENO) == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 

@@ -71,7 +71,7 @@ class HeldSettings {
 
 // The caller's line is the process's standard input and output, as the BBS
 // handed them over. A terminal there is put into raw 8-bit mode for the session.
-class HandedOverBackend : public LineBackend {
+class StandardHandlesBackend : public LineBackend {
  public:
   bool Open(const LineOpenRequest& request) override;
   void Close() override;

@@ -17,7 +17,7 @@ struct BackendKind {
 
 const BackendKind kBackendKinds[] = {
     {[](const LineOpenRequest& r) { return r.kind == LineKind::StandardHandles; },
-     [](Environment&) -> std::unique_ptr<LineBackend> { return std::make_unique<HandedOverBackend>(); }},
+     [](Environment&) -> std::unique_ptr<LineBackend> { return std::make_unique<StandardHandlesBackend>(); }},
     {[](const LineOpenRequest& r) { return r.kind == LineKind::SerialPort || r.kind == LineKind::InheritedSerial; },
      [](Environment& e) -> std::unique_ptr<LineBackend> { return std::make_unique<SerialBackend>(e); }},
     {[](const LineOpenRequest& r) {

@@ -1,5 +1,5 @@
 // The caller's line on this machine. Open() picks the backend for the request
-// (the handed-over handle, a serial device, a socket) from a table of kinds and
+// (the standard handles, a serial device, a socket) from a table of kinds and
 // puts the request's filters over its stream (telnet next to the wire, then
 // UTF-8); the reading, writing and carrier rules are the same for all: reads
 // never wait, sends are written out completely, the filters' answers to the
@@ -36,6 +36,7 @@ class PosixLine : public Line, public PollSource {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override;
   void SetDtr(bool on) override;
+  std::string TakeNotice() override { return filters_.TakeNotice(); }
 
   void AddPollFds(std::vector<pollfd>& fds) override;
   bool HasBufferedInput() override { return IsOpen() && !received_.empty(); }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <cstdlib>
 #include <poll.h>
 #include <string>
@@ -72,8 +73,8 @@ int WaitForChild(pid_t pid, const std::function<void()>& watch, int watchMs) {
 
 int PosixShell::RunInteractive(const std::function<void()>& watch) {
   if (terminal_ == nullptr) return -1;
-  const char* shellEnv = std::getenv("SHELL");
-  std::string shell = shellEnv != nullptr && *shellEnv != '\0' ? shellEnv : "/bin/sh";
+  const std::optional<std::string> shellVariable = environment_.Get("SHELL");
+  const std::string shell = shellVariable.has_value() && !shellVariable->empty() ? *shellVariable : "/bin/sh";
 
   terminal_->Leave();
   // Keyboard signals are for the shell while it runs, not for the door.

@@ -1,10 +1,11 @@
-// The sysop's shell: the sysop terminal goes back to its normal mode, $SHELL
-// (else /bin/sh) runs on it interactively, and afterwards the terminal returns
+// The sysop's shell: the sysop terminal goes back to its normal mode, SHELL
+// from the environment (else /bin/sh) runs on it interactively, and afterwards the terminal returns
 // to raw mode with the local screen redrawn in full. Without a sysop terminal
 // there is nowhere to run a shell, and none is run. While the shell runs the
 // door keeps watching (its watch callback), so a hang-up is not left unnoticed.
 #pragma once
 
+#include "platform/environment.h"
 #include "platform/local_console.h"
 #include "platform/posix/sysop_terminal.h"
 #include "platform/posix/terminal_mirror.h"
@@ -15,8 +16,8 @@ namespace platform::posix {
 class PosixShell : public Shell {
  public:
   // terminal and mirror may be null (headless).
-  PosixShell(SysopTerminal* terminal, TerminalMirror* mirror, LocalConsole& console)
-      : terminal_(terminal), mirror_(mirror), console_(console) {}
+  PosixShell(SysopTerminal* terminal, TerminalMirror* mirror, LocalConsole& console, Environment& environment)
+      : terminal_(terminal), mirror_(mirror), console_(console), environment_(environment) {}
 
   using Shell::RunInteractive;
   // The shell's exit status; 128 + n when a signal n ended it; -1 when no shell
@@ -30,6 +31,7 @@ class PosixShell : public Shell {
   SysopTerminal* terminal_;
   TerminalMirror* mirror_;
   LocalConsole& console_;
+  Environment& environment_;
 };
 
 }  // namespace platform::posix

@@ -21,7 +21,7 @@ void ConsoleMirror::PresentCells(const ScreenModel& screen) {
     for (int col = 1; col <= ScreenModel::kCols; ++col) {
       Cell cell = screen.At(row, col);
       CHAR_INFO& out = cells[static_cast<std::size_t>((row - 1) * ScreenModel::kCols + (col - 1))];
-      char32_t ch = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
+      const char32_t ch = Cp437ToUnicode(cell.ch);  // byte 0 is a blank
       out.Char.UnicodeChar = static_cast<WCHAR>(ch <= 0xFFFF ? ch : U'?');
       // Blink (bit 7) shows as a bright background, as on a PC screen without blinking.
       out.Attributes = cell.attr;

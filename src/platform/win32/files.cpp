@@ -56,6 +56,7 @@ class HandleCloser {
   }
   HandleCloser(const HandleCloser&) = delete;
   HandleCloser& operator=(const HandleCloser&) = delete;
+  HANDLE get() const { return h_; }
   HANDLE Release() {
     HANDLE h = h_;
     h_ = INVALID_HANDLE_VALUE;
@@ -65,6 +66,23 @@ class HandleCloser {
  private:
   HANDLE h_;
 };
+
+// A name that is no file on a disk (a named pipe, NUL, CON, a COM port) is
+// refused: reading one may wait for ever or never end.
+void RefuseUnlessDisk(HANDLE h, const std::string& path) {
+  const DWORD type = ::GetFileType(h);
+  if (type == FILE_TYPE_DISK) return;
+  const char* kind = type == FILE_TYPE_PIPE ? "a pipe" : "a device";
+  throw FileError(kNotRegularFileError, "cannot open", path, std::string("not a regular file (") + kind + ")");
+}
+
+// Opened for reading and kept only when it is a file on a disk.
+HANDLE OpenRegularForReading(const std::string& path) {
+  if (DirectoryExists(path)) throw FileError(EISDIR, "cannot read", path);  // as POSIX reports it
+  HandleCloser closer(OpenOrThrow(path, GENERIC_READ, OPEN_EXISTING, "cannot open"));
+  RefuseUnlessDisk(closer.get(), path);
+  return closer.Release();
+}
 
 void CloseOrThrow(HANDLE h, const std::string& path) {
   if (!::CloseHandle(h)) ThrowLastError("cannot close", path);
@@ -279,18 +297,21 @@ std::int64_t FileSize(const std::string& path) {
 }
 
 std::string ReadFile(const std::string& path) {
-  if (DirectoryExists(path)) throw FileError(EISDIR, "cannot read", path);  // as POSIX reports it
-  HANDLE handle = OpenOrThrow(path, GENERIC_READ, OPEN_EXISTING, "cannot open");
-  HandleCloser closer(handle);
+  HandleCloser closer(OpenRegularForReading(path));
   std::string data;
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) ThrowLastError("cannot read", path);
+    if (!::ReadFile(closer.get(), buffer, sizeof buffer, &got, nullptr)) ThrowLastError("cannot read", path);
     if (got == 0) break;
     data.append(buffer, got);
   }
   return data;
+}
+
+std::string ReadFileRange(const std::string& path, std::int64_t offset, std::size_t length) {
+  HandleCloser closer(OpenRegularForReading(path));
+  return ReadRange(closer.get(), offset, length, path);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
@@ -321,6 +342,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     throw;
   }
 }
+
+void ReplacePrivateFile(const std::string& path, std::string_view bytes) { ReplaceFile(path, bytes); }
 
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   HANDLE handle = OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open");
@@ -360,6 +383,12 @@ HANDLE HandleOf(int fd) { return ::LongToHandle(fd); }
 
 LockedFile::LockedFile(const std::string& path, Lock lock, bool create) : path_(ResolveFileName(path)) {
   HANDLE h = OpenOrThrow(path_, GENERIC_READ | GENERIC_WRITE, create ? OPEN_ALWAYS : OPEN_EXISTING, "cannot open");
+  try {
+    RefuseUnlessDisk(h, path_);
+  } catch (...) {
+    ::CloseHandle(h);
+    throw;
+  }
   OVERLAPPED at{};
   at.OffsetHigh = kLockOffsetHigh;
   DWORD flags = lock == Lock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;

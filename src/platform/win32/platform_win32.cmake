@@ -2,13 +2,10 @@
 # Included from src/platform/CMakeLists.txt when building for Windows.
 add_library(platform_win32 STATIC
   win32/console_mirror.cpp
-  win32/cr_lf_filter.cpp
-  win32/key_event_decoder.cpp
   win32/serial_backend.cpp
   win32/socket_backend.cpp
   win32/standard_handles_backend.cpp
   win32/termination.cpp
-  win32/vt_frame.cpp
   win32/win32_clock.cpp
   win32/win32_console.cpp
   win32/win32_environment.cpp

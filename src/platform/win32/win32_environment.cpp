@@ -1,5 +1,6 @@
 #include "platform/win32/win32_environment.h"
 
+#include "platform/program_path.h"
 #include "platform/win32/windows_headers.h"
 
 namespace platform::win32 {
@@ -23,17 +24,6 @@ std::optional<std::string> Win32Environment::Get(const std::string& name) {
   return value;
 }
 
-std::string Win32Environment::ProgramPath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);  // cut short: a longer buffer
-  }
-}
+std::string Win32Environment::ProgramPath() { return RunningProgramPath(nullptr); }
 
 }  // namespace platform::win32

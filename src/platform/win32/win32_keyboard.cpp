@@ -1,6 +1,6 @@
 #include "platform/win32/win32_keyboard.h"
 
-#include "platform/win32/key_event_decoder.h"
+#include "platform/key_event_decoder.h"
 
 namespace platform::win32 {
 

@@ -1,8 +1,8 @@
 #include "platform/win32/win32_line.h"
 
+#include "platform/cr_lf_filter.h"
 #include "platform/telnet_filter.h"
 #include "platform/utf8_filter.h"
-#include "platform/win32/cr_lf_filter.h"
 #include "platform/win32/termination.h"
 
 namespace platform::win32 {

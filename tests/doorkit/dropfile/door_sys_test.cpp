@@ -92,6 +92,37 @@ TEST_F(DoorSysTest, RoundTripGivesTheSameBytes) {
   EXPECT_EQ(Read("DOOR.SYS"), JoinCrlf({expected.begin(), expected.end() - 1}));
 }
 
+// Line 17 that is not a date in the reader's form goes back exactly as it came
+// (WWIV writes "Never." for a first call); the session then holds the date
+// the readers supply where a file gives none. A real date is turned into
+// MM-DD-YY as it always was.
+TEST_F(DoorSysTest, LastCallLineThatIsNoDateGoesBackAsItCame) {
+  struct Case {
+    const char* line17;
+    const char* lastCallDate;
+    const char* writtenBack;
+  };
+  const Case cases[] = {
+      {"Never.", "01-01-80", "Never."},
+      {"", "01-01-80", ""},
+      {"12/31/95", "12-31-95", "12-31-95"},
+      {"12-31-1995", "12-31-95", "12-31-95"},
+      {"1/31/95", "01-01-80", "1/31/95"},
+      {"12/31/95 ", "12-31-95", "12-31-95"},
+      {"AB/CD/EF", "01-01-80", "AB/CD/EF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("line 17 \"") + c.line17 + "\"");
+    ReadFrom("DOOR.SYS", dropfiletest::FixtureWithLine("DOOR.SYS", 17, c.line17));
+    EXPECT_EQ(session.lastCallDate, c.lastCallDate);
+    lintrove::WriteDropFile(door);
+    const std::string written = Read("DOOR.SYS");
+    EXPECT_EQ(LineOf(written, 17), c.writtenBack);
+    EXPECT_EQ(LineOf(written, 16), "42") << "the lines around it stay in place";
+    EXPECT_EQ(LineOf(written, 18), "12:05");
+  }
+}
+
 TEST_F(DoorSysTest, WriterCarriesTheSessionsChanges) {
   ReadFrom("DOOR.SYS", Fixture("DOOR.SYS"));
   session.minutesLeft = 12;

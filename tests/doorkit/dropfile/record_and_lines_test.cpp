@@ -129,6 +129,21 @@ TEST(SplitLines, LineEndsOfEveryKind) {
   }
 }
 
+// A line written back holds at most what a BBS reads as one line.
+TEST(LineWriter, LinesAreCutAtTheLongestLineABbsReads) {
+  const struct {
+    std::size_t length;
+    std::size_t written;
+  } cases[] = {{0, 0}, {30, 30}, {255, 255}, {256, 255}, {1 << 20, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    LineWriter out;
+    out.Add(std::string(c.length, 'N')).AddNumber(7);
+    EXPECT_EQ(out.bytes(), std::string(c.written, 'N') + "\r\n7\r\n");
+    EXPECT_EQ(out.count(), 2U);
+  }
+}
+
 TEST(Number, RoundsHalfToEvenAndStaysInItsWidth) {
   const std::pair<const char*, int> cases16[] = {
       {"12", 12},   {"  12", 12},  {"12abc", 12},  {"abc", 0},      {"", 0},       {"2.5", 2},

@@ -87,6 +87,24 @@ TEST(Win32Files, ReplaceRemovesTemporariesLeftBehindLongAgoAndKeepsFreshOnes) {
   EXPECT_EQ(dir.Read("PLAYERS.DAT"), "new");
 }
 
+// A device name where a drop file or a data file should be (NUL, CON, a COM
+// port: names Windows opens in any folder) is refused at once, never read
+// from. (CON may not open at all where there is no console: refused either way.)
+TEST(Win32Files, ADeviceInPlaceOfAFileIsRefused) {
+  try {
+    platform::ReadFileRange("NUL", 0, 1024);
+    ADD_FAILURE() << "NUL was read";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.error(), platform::kNotRegularFileError);
+    EXPECT_EQ(error.reason(), "not a regular file (a device)");
+  }
+  for (const char* name : {"NUL", "CON"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(platform::ReadFile(name), platform::FileError);
+    EXPECT_THROW(platform::LockedFile(name, platform::LockedFile::Lock::Shared, false), platform::FileError);
+  }
+}
+
 TEST(Win32Files, WindowsErrorsReadAsTheirErrnoValues) {
   testsupport::TempDir dir;
   std::filesystem::create_directory(dir.path() / "SUBDIR");

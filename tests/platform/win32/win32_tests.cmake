@@ -2,11 +2,8 @@
 # helper programs they start. Included from tests/CMakeLists.txt on Windows.
 target_sources(platform_tests PRIVATE
   platform/win32/built_door_win32_test.cpp
-  platform/win32/cr_lf_filter_test.cpp
-  platform/win32/key_event_decoder_test.cpp
   platform/win32/process_runner.cpp
   platform/win32/remote_caller.cpp
-  platform/win32/vt_frame_test.cpp
   platform/win32/win32_door_session_test.cpp
   platform/win32/win32_files_test.cpp
   platform/win32/win32_line_test.cpp)

@@ -1,12 +1,12 @@
 // Synchronet's Standard I/O sends each CR as CR LF: the door reads one CR.
-#include "platform/win32/cr_lf_filter.h"
+#include "platform/cr_lf_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 TEST(CrLfFilter, TheLfAfterACrIsDroppedWhereverTheStreamIsCut) {
@@ -42,4 +42,4 @@ TEST(CrLfFilter, OutputPassesUnchanged) {
 }
 
 }  // namespace
-}  // namespace platform::win32
+}  // namespace platform

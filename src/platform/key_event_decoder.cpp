@@ -1,9 +1,9 @@
-#include "platform/win32/key_event_decoder.h"
+#include "platform/key_event_decoder.h"
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 struct ExtendedByKey {
@@ -45,4 +45,4 @@ std::string DecodeKeyEvent(const KeyEvent& event) {
   return OneKey(event);
 }
 
-}  // namespace platform::win32
+}  // namespace platform

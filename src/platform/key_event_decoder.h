@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::win32 {
+namespace platform {
 
 // The fields of a KEY_EVENT_RECORD that matter here.
 struct KeyEvent {
@@ -32,4 +32,4 @@ constexpr std::uint32_t kRightAlt = 0x0001, kLeftAlt = 0x0002, kRightCtrl = 0x00
 // the keyboard's business: it reads the key that many times.)
 std::string DecodeKeyEvent(const KeyEvent& event);
 
-}  // namespace platform::win32
+}  // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/win32/cr_lf_filter.h"
+#include "platform/cr_lf_filter.h"
 
-namespace platform::win32 {
+namespace platform {
 
 void CrLfFilter::Receive(std::string_view fromPeer, std::string& toDoor, std::string& /*toPeer*/) {
   for (char c : fromPeer) {
@@ -13,4 +13,4 @@ void CrLfFilter::Receive(std::string_view fromPeer, std::string& toDoor, std::st
   }
 }
 
-}  // namespace platform::win32
+}  // namespace platform

@@ -1,5 +1,5 @@
 // The console's key events as the kit's keys.
-#include "platform/win32/key_event_decoder.h"
+#include "platform/key_event_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/keyboard.h"
 
-namespace platform::win32 {
+namespace platform {
 namespace {
 
 KeyEvent Press(std::uint16_t virtualKey, char16_t ch = 0, std::uint32_t state = 0) {
@@ -70,4 +70,4 @@ TEST(KeyEventDecoder, KeyReleasesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace platform::win32
+}  // namespace platform

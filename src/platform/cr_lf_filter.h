@@ -6,7 +6,7 @@
 
 #include "platform/stream_filter.h"
 
-namespace platform::win32 {
+namespace platform {
 
 class CrLfFilter : public StreamFilter {
  public:
@@ -17,4 +17,4 @@ class CrLfFilter : public StreamFilter {
   bool afterCr_ = false;  // the last byte was CR, maybe at the end of the previous piece
 };
 
-}  // namespace platform::win32
+}  // namespace platform

@@ -48,9 +48,9 @@ std::string ReceiveAll(PosixLine& line, std::size_t count) {
   return testsupport::ReceiveFromLine(line, STDIN_FILENO, count);
 }
 
-const LineOpenRequest kHandedOver = RequestFor(LineKind::StandardHandles, 1);
+const LineOpenRequest kStandardHandles = RequestFor(LineKind::StandardHandles, 1);
 
-TEST(HandedOverLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) {
+TEST(StandardHandlesLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) {
   InstallSignalHandlers();
   PtyPair pty;
   ASSERT_TRUE(pty.ok());
@@ -70,7 +70,7 @@ TEST(HandedOverLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) 
   {
     StandardStreamsSwap swap(slave, slave);
     PosixLine line(environment);
-    opened = line.Open(kHandedOver);
+    opened = line.Open(kStandardHandles);
     during = SettingsOf(slave);
     pty.WriteMaster("a\r\xe9\x13");
     received = ReceiveAll(line, 4);
@@ -98,7 +98,7 @@ TEST(HandedOverLine, TerminalOnStandardInputIsRawForTheSessionAndRestoredAfter) 
 // most of today's terminals; the door knows backspace only as BS (8). A
 // terminal whose erase character is BS keeps DEL as a byte like any other, and
 // a socket, which has no erase character, passes everything through.
-TEST(HandedOverLine, TheTerminalsEraseCharacterArrivesAsBackspace) {
+TEST(StandardHandlesLine, TheTerminalsEraseCharacterArrivesAsBackspace) {
   InstallSignalHandlers();
   const struct {
     const char* name;
@@ -134,7 +134,7 @@ TEST(HandedOverLine, TheTerminalsEraseCharacterArrivesAsBackspace) {
     {
       StandardStreamsSwap swap(near, near);
       PosixLine line(environment);
-      opened = line.Open(kHandedOver);
+      opened = line.Open(kStandardHandles);
       [[maybe_unused]] ssize_t n = ::write(far, "ab\x7f" "c\x08", 5);
       received = ReceiveAll(line, 5);
       line.Close();
@@ -148,7 +148,7 @@ TEST(HandedOverLine, TheTerminalsEraseCharacterArrivesAsBackspace) {
   }
 }
 
-TEST(HandedOverLine, SocketPeerHangingUpIsTheCarrierGone) {
+TEST(StandardHandlesLine, SocketPeerHangingUpIsTheCarrierGone) {
   InstallSignalHandlers();
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
@@ -161,7 +161,7 @@ TEST(HandedOverLine, SocketPeerHangingUpIsTheCarrierGone) {
   {
     StandardStreamsSwap swap(pair[0], pair[0]);
     PosixLine line(environment);
-    opened = line.Open(kHandedOver);
+    opened = line.Open(kStandardHandles);
     [[maybe_unused]] ssize_t n = ::write(pair[1], "hi", 2);
     received = ReceiveAll(line, 2);
     goneBefore = line.CarrierGone();
@@ -180,7 +180,7 @@ TEST(HandedOverLine, SocketPeerHangingUpIsTheCarrierGone) {
   EXPECT_FALSE(sendAfter);
 }
 
-TEST(HandedOverLine, WritingToAClosedPipeIsTheCarrierGoneNotADeadProcess) {
+TEST(StandardHandlesLine, WritingToAClosedPipeIsTheCarrierGoneNotADeadProcess) {
   InstallSignalHandlers();  // SIGPIPE ignored
   int in[2];
   int out[2];
@@ -194,7 +194,7 @@ TEST(HandedOverLine, WritingToAClosedPipeIsTheCarrierGoneNotADeadProcess) {
   {
     StandardStreamsSwap swap(in[0], out[1]);
     PosixLine line(environment);
-    opened = line.Open(kHandedOver);
+    opened = line.Open(kStandardHandles);
     sent = line.Send("hello");
     gone = line.CarrierGone();
     line.Close();
@@ -205,7 +205,7 @@ TEST(HandedOverLine, WritingToAClosedPipeIsTheCarrierGoneNotADeadProcess) {
   EXPECT_TRUE(gone);
 }
 
-TEST(HandedOverLine, SendToAReaderThatStoppedGivesUpInsteadOfHanging) {
+TEST(StandardHandlesLine, SendToAReaderThatStoppedGivesUpInsteadOfHanging) {
   InstallSignalHandlers();
   int in[2];
   int out[2];
@@ -220,7 +220,7 @@ TEST(HandedOverLine, SendToAReaderThatStoppedGivesUpInsteadOfHanging) {
     StandardStreamsSwap swap(in[0], out[1]);
     PosixLine line(environment);
     line.SetStallLimitMs(200);
-    opened = line.Open(kHandedOver);
+    opened = line.Open(kStandardHandles);
     sent = line.Send(std::string(1 << 20, 'x'));  // far more than a pipe holds
     gone = line.CarrierGone();
     line.Close();
@@ -233,7 +233,7 @@ TEST(HandedOverLine, SendToAReaderThatStoppedGivesUpInsteadOfHanging) {
   EXPECT_LT(took, std::chrono::seconds(10));
 }
 
-TEST(HandedOverLine, OpenFailsWhenStandardInputCannotBeRead) {
+TEST(StandardHandlesLine, OpenFailsWhenStandardInputCannotBeRead) {
   int writeOnly = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(writeOnly, 0);
   fake::FakeEnvironment environment;
@@ -241,13 +241,13 @@ TEST(HandedOverLine, OpenFailsWhenStandardInputCannotBeRead) {
   {
     StandardStreamsSwap swap(writeOnly, writeOnly);
     PosixLine line(environment);
-    opened = line.Open(kHandedOver);
+    opened = line.Open(kStandardHandles);
   }
   ::close(writeOnly);
   EXPECT_FALSE(opened);
 }
 
-TEST(HandedOverLine, TerminationSignalIsTheCarrierGone) {
+TEST(StandardHandlesLine, TerminationSignalIsTheCarrierGone) {
   InstallSignalHandlers();
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
@@ -257,7 +257,7 @@ TEST(HandedOverLine, TerminationSignalIsTheCarrierGone) {
   {
     StandardStreamsSwap swap(pair[0], pair[0]);
     PosixLine line(environment);
-    line.Open(kHandedOver);
+    line.Open(kStandardHandles);
     before = line.CarrierGone();
     ::raise(SIGHUP);
     after = line.CarrierGone();
