@@ -1,7 +1,7 @@
 // Finding and unscrambling a question record.
 #include "game/question_file.h"
 
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,21 +24,34 @@ std::string NumberText(std::string_view record) {
   return lintrove::Trim(record.substr(kQuestionNumberOffset, kQuestionNumberWidth));
 }
 
-// The first answerable record of each number the order can draw, keyed by the
-// number's decimal text, from one pass over the file: at most one record a
-// number is held, whatever the file's size.
-std::map<std::string, QuestionRecord> DrawableQuestions(const GameState& s) {
+// The numbers the order can draw that have an answerable record, as decimal
+// texts, from one pass over the file. The records themselves are not held (a
+// question file has hundreds); the one drawn is read again.
+std::set<std::string> DrawableNumbers(const GameState& s) {
   std::set<std::string> wanted{std::to_string(s.wantedNumber)};
   for (const std::int16_t number : s.questionOrder) wanted.insert(std::to_string(number));
-  std::map<std::string, QuestionRecord> held;
+  std::set<std::string> drawable;
   ForEachRecord(s.questionFilePath, kQuestionRecordLength, [&](std::size_t, std::string_view bytes) {
-    const std::string number = NumberText(bytes);
-    if (wanted.count(number) == 0 || held.count(number) != 0) return true;
-    QuestionRecord record = ParseQuestionRecord(bytes);
-    if (Answerable(record)) held.emplace(number, std::move(record));
-    return held.size() < wanted.size();
+    std::string number = NumberText(bytes);
+    if (wanted.count(number) == 0 || drawable.count(number) != 0) return true;
+    if (Answerable(ParseQuestionRecord(bytes))) drawable.insert(std::move(number));
+    return drawable.size() < wanted.size();
   });
-  return held;
+  return drawable;
+}
+
+// The first answerable record of the number; none when the file has changed
+// since it was looked through.
+std::optional<QuestionRecord> DrawnQuestion(const GameState& s, const std::string& number) {
+  std::optional<QuestionRecord> found;
+  ForEachRecord(s.questionFilePath, kQuestionRecordLength, [&](std::size_t, std::string_view bytes) {
+    if (NumberText(bytes) != number) return true;
+    QuestionRecord record = ParseQuestionRecord(bytes);
+    if (!Answerable(record)) return true;
+    found = std::move(record);
+    return false;
+  });
+  return found;
 }
 
 }  // namespace
@@ -71,16 +84,18 @@ bool LoadQuestion(Game& game) {
   s.goldReward = 1000;
   s.experienceReward = 300;
 
-  const std::map<std::string, QuestionRecord> drawable = DrawableQuestions(s);
+  const std::set<std::string> drawable = DrawableNumbers(s);
   // Every number of the order is tried at most once before giving up.
   const std::size_t draws = s.questionOrder.size() > 1 ? s.questionOrder.size() - 1 : 1;
   for (std::size_t attempt = 0; attempt < draws; ++attempt) {
     if (attempt > 0) NextQuestionNumber(game);
-    const auto record = drawable.find(std::to_string(s.wantedNumber));
-    if (record == drawable.end()) continue;
+    const std::string number = std::to_string(s.wantedNumber);
+    if (drawable.count(number) == 0) continue;
+    const std::optional<QuestionRecord> record = DrawnQuestion(s, number);
+    if (!record) continue;
     s.questionCount = static_cast<std::int16_t>(s.questionCount + 1);
-    s.currentQuestion = Unscramble(kQuestionKey, record->second.questionText);
-    s.currentAnswer = Unscramble(kQuestionKey, record->second.answerText);
+    s.currentQuestion = Unscramble(kQuestionKey, record->questionText);
+    s.currentAnswer = Unscramble(kQuestionKey, record->answerText);
     return true;
   }
   return false;
