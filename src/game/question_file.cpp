@@ -1,10 +1,14 @@
 // Finding and unscrambling a question record.
 #include "game/question_file.h"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
-#include <set>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "doorkit/text_utils.h"
 #include "game/data_file.h"
@@ -24,17 +28,49 @@ std::string NumberText(std::string_view record) {
   return lintrove::Trim(record.substr(kQuestionNumberOffset, kQuestionNumberWidth));
 }
 
-// The numbers the order can draw that have an answerable record, as decimal
-// texts, from one pass over the file. The records themselves are not held (a
-// question file has hundreds); the one drawn is read again.
-std::set<std::string> DrawableNumbers(const GameState& s) {
-  std::set<std::string> wanted{std::to_string(s.wantedNumber)};
-  for (const std::int16_t number : s.questionOrder) wanted.insert(std::to_string(number));
-  std::set<std::string> drawable;
+// A set of 16-bit numbers, a bit each.
+class NumberSet {
+ public:
+  bool Has(std::int16_t n) const { return bits_[Index(n)]; }
+  void Add(std::int16_t n) {
+    if (Has(n)) return;
+    bits_[Index(n)] = true;
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  static std::size_t Index(std::int16_t n) { return static_cast<std::uint16_t>(n); }
+  std::vector<bool> bits_ = std::vector<bool>(std::size_t{1} << 16);
+  std::size_t size_ = 0;
+};
+
+// The number a record's number field names when it is written as the order's
+// numbers are ("7", "-3"; not "07" or "+7", which no drawn number matches).
+std::optional<std::int16_t> PlainNumber(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  if (std::to_string(value) != text) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
+
+// The numbers the order can draw that have an answerable record, from one pass
+// over the file. The records themselves are not held (a question file has
+// hundreds); the one drawn is read again.
+NumberSet DrawableNumbers(const GameState& s) {
+  NumberSet wanted;
+  wanted.Add(s.wantedNumber);
+  for (const std::int16_t number : s.questionOrder) wanted.Add(number);
+  NumberSet drawable;
   ForEachRecord(s.questionFilePath, kQuestionRecordLength, [&](std::size_t, std::string_view bytes) {
-    std::string number = NumberText(bytes);
-    if (wanted.count(number) == 0 || drawable.count(number) != 0) return true;
-    if (Answerable(ParseQuestionRecord(bytes))) drawable.insert(std::move(number));
+    const std::optional<std::int16_t> number = PlainNumber(NumberText(bytes));
+    if (!number || !wanted.Has(*number) || drawable.Has(*number)) return true;
+    if (Answerable(ParseQuestionRecord(bytes))) drawable.Add(*number);
     return drawable.size() < wanted.size();
   });
   return drawable;
@@ -84,14 +120,13 @@ bool LoadQuestion(Game& game) {
   s.goldReward = 1000;
   s.experienceReward = 300;
 
-  const std::set<std::string> drawable = DrawableNumbers(s);
+  const NumberSet drawable = DrawableNumbers(s);
   // Every number of the order is tried at most once before giving up.
   const std::size_t draws = s.questionOrder.size() > 1 ? s.questionOrder.size() - 1 : 1;
   for (std::size_t attempt = 0; attempt < draws; ++attempt) {
     if (attempt > 0) NextQuestionNumber(game);
-    const std::string number = std::to_string(s.wantedNumber);
-    if (drawable.count(number) == 0) continue;
-    const std::optional<QuestionRecord> record = DrawnQuestion(s, number);
+    if (!drawable.Has(s.wantedNumber)) continue;
+    const std::optional<QuestionRecord> record = DrawnQuestion(s, std::to_string(s.wantedNumber));
     if (!record) continue;
     s.questionCount = static_cast<std::int16_t>(s.questionCount + 1);
     s.currentQuestion = Unscramble(kQuestionKey, record->questionText);
