@@ -13,12 +13,9 @@
 //   SETUP.DAT     reading the settings
 // Ending the session, a DoorFault and a FileError are the expected ways out;
 // anything else, a crash or a sanitizer report is a finding.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "doorkit/door.h"
@@ -33,42 +30,18 @@
 #include "game/question_order.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/files.h"
+#include "fuzz_directory.h"
 
 namespace {
 
-// One directory for the whole process, removed when it exits.
-class FuzzDirectory {
- public:
-  FuzzDirectory() : path_(Base() / ("velmorathane-datafuzz-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~FuzzDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  static std::filesystem::path Base() {
-    std::error_code ignored;
-    if (std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-  }
-
-  std::filesystem::path path_;
-};
-
+// The directory, with its separator.
 const std::string& Directory() {
-  static const FuzzDirectory directory;
+  static const fuzzing::FuzzDirectory directory("velmorathane-datafuzz");
   static const std::string path = directory.path() + "/";
   return path;
 }
 
-// A plain write: the platform's flushed replace would slow every run down.
-void Write(const std::string& name, const std::string& bytes) {
-  std::ofstream(Directory() + name, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+void Write(const std::string& name, const std::string& bytes) { fuzzing::WriteInto(Directory(), name, bytes); }
 
 enum class File : std::uint8_t { Players, KingsList, Questions, Settings };
 

@@ -13,14 +13,11 @@
 // With VELMORATHANE_FUZZ_FORMAT_FOR=NAME in the environment the target prints
 // the byte 0 that chooses the format of a file so named, and exits: the seeds
 // are framed with it.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 
@@ -29,42 +26,18 @@
 #include "doorkit/session_over.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/files.h"
+#include "fuzz_directory.h"
 
 namespace {
 
-// One directory for the whole process, removed when it exits.
-class FuzzDirectory {
- public:
-  FuzzDirectory() : path_(Base() / ("velmorathane-fuzz-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~FuzzDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  static std::filesystem::path Base() {
-    std::error_code ignored;
-    if (std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-  }
-
-  std::filesystem::path path_;
-};
-
 const std::string& Directory() {
-  static const FuzzDirectory directory;
+  static const fuzzing::FuzzDirectory directory("velmorathane-fuzz");
   static const std::string path = directory.path();
   return path;
 }
 
-// A plain write: the platform's flushed replace would slow every run down.
 std::string Write(const std::string& name, const std::string& bytes) {
-  std::string path = Directory() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return path;
+  return fuzzing::WriteInto(Directory(), name, bytes);
 }
 
 const std::span<const lintrove::dropfile::Format> kFormats = lintrove::dropfile::Formats();

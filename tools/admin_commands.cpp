@@ -13,6 +13,7 @@
 #include "doctor.h"
 #include "installation.h"
 #include "league_commands.h"
+#include "maintenance.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
@@ -31,12 +32,13 @@ const std::map<std::string, std::string> kHelp = {
          "  questions check FILE                    check a question bank or a built file\n"
          "  questions import [--seed N] [--repeat] [--force] FORMAT FILE... DEST\n"
          "                                          make VQQUEST1.DAT from question packs\n"
-         "  init [--force] [--questions FILE] DIR   write a ready installation into DIR\n"
+         "  init [--force] [--questions FILE] [--windows] DIR  write a ready installation into DIR\n"
          "  players list DIR                        show the players\n"
          "  players remove DIR NAME                 remove one player\n"
          "  scores reset DIR                        remove every player (the King's list stays)\n"
          "  kings list DIR                          show the King's list\n"
          "  doctor [DOOR.CFG] [door options]        check a set-up as the door would read it\n"
+         "  maintenance DIR                         bulletins anew, temporaries, log, league (scheduler)\n"
          "  league new|add|join|exchange|standings|season ...  a league between boards\n"
          "\n"
          "DIR is an installation (holding SETUP.DAT) or a data directory.\n"
@@ -68,9 +70,10 @@ const std::map<std::string, std::string> kHelp = {
      "than 500 nothing is written, unless --repeat uses them again to fill the bank.\n"
      "An existing DEST is replaced only with --force.\n"},
     {"init",
-     "usage: velmorathane-admin init [--force] [--questions FILE] DIR\n"
+     "usage: velmorathane-admin init [--force] [--questions FILE] [--windows] DIR\n"
      "Writes a ready installation into DIR: SETUP.DAT, data/VQQUEST1.DAT, an example door\n"
-     "configuration DOOR.CFG and SYSOP.TXT. DIR must be empty or absent unless --force is given.\n"
+     "configuration DOOR.CFG and SYSOP.TXT (with --windows, the Windows notes WINDOWS.TXT).\n"
+     "DIR must be empty or absent unless --force is given.\n"
      "The questions come from FILE (a text bank or a built file), by default VQQUEST1.DAT\n"
      "beside this program, else in ../share/velmorathane or ../data from its folder.\n"},
     {"players list",
@@ -85,6 +88,12 @@ const std::map<std::string, std::string> kHelp = {
      "usage: velmorathane-admin scores reset DIR\n"
      "Removes DIR's PLAYERS.DAT, so every caller starts again as a Peasant. The King's list\n"
      "(KINGSLST.DAT) stays as a record of the past reigns.\n"},
+    {"maintenance",
+     "usage: velmorathane-admin maintenance DIR\n"
+     "For the BBS's event scheduler, safe while callers play: writes the bulletins (and the\n"
+     "web scoreboard) anew from PLAYERS.DAT and copies them where SETUP.DAT says, removes the\n"
+     "temporary files a stopped writer left, rotates VELMORATHANE.LOG to VELMORATHANE.LOG.1,\n"
+     "and runs the league exchange when DIR holds LEAGUE.CFG. Exits non-zero when a step failed.\n"},
     {"doctor",
      "usage: velmorathane-admin doctor [DOOR.CFG] [/FD] [/DROP=PATH] [/NODE=n] [/HOME=DIR] [/ALIAS] [LOCAL]\n"
      "Reads the configuration, the drop file and the installation exactly as the door would\n"
@@ -117,10 +126,8 @@ Command ParseCommand(const std::vector<std::string>& argv, std::size_t words) {
     const std::string& a = argv[i];
     if (a == "--help" || a == "-h") {
       c.help = true;
-    } else if (a == "--force") {
-      c.options["force"] = "1";
-    } else if (a == "--repeat") {
-      c.options["repeat"] = "1";
+    } else if (a == "--force" || a == "--repeat" || a == "--windows") {
+      c.options[a.substr(2)] = "1";
     } else if (a == "--seed") {
       if (i + 1 >= argv.size()) throw Usage("--seed needs a number");
       c.options["seed"] = argv[++i];
@@ -229,6 +236,7 @@ int Init(const Command& c, std::ostream& out, std::ostream&) {
   InitOptions options;
   options.dir = c.args[0];
   options.force = c.options.count("force") != 0;
+  options.notes = c.options.count("windows") != 0 ? NotesFor::Windows : NotesFor::Linux;
   if (c.options.count("questions") != 0) {
     options.questionFile = c.options.at("questions");
   } else {
@@ -240,7 +248,8 @@ int Init(const Command& c, std::ostream& out, std::ostream&) {
     }
   }
   InitInstallation(options);
-  out << "installed Velmorathane in " << options.dir << " (see " << options.dir << "/SYSOP.TXT)\n";
+  out << "installed Velmorathane in " << options.dir << " (see " << options.dir << "/"
+      << SysopNotesFileName(options.notes) << ")\n";
   return 0;
 }
 
@@ -281,6 +290,11 @@ int Doctor(const Command& c, std::ostream& out, std::ostream&) {
   return RunDoctor(c.args, folder.empty() ? std::string() : folder + "/velmorathane", out);
 }
 
+int Maintenance(const Command& c, std::ostream& out, std::ostream& err) {
+  NeedArgs(c, 1);
+  return RunMaintenance(c.args[0], out, err);
+}
+
 }  // namespace
 
 std::vector<std::string> DefaultQuestionFiles(const std::string& programPath) {
@@ -300,7 +314,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       {"init", Init},
       {"players list", PlayersList},       {"players remove", PlayersRemove},
       {"scores reset", ScoresReset},       {"kings list", KingsList},
-      {"doctor", Doctor},
+      {"doctor", Doctor},                  {"maintenance", Maintenance},
   };
   try {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -308,7 +322,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return args.empty() ? 2 : 0;
     }
     if (args[0] == "league") return RunLeagueCommand(args, out, err);
-    std::size_t words = args[0] == "init" || args[0] == "doctor" ? 1 : 2;
+    std::size_t words = args[0] == "init" || args[0] == "doctor" || args[0] == "maintenance" ? 1 : 2;
     Command c = ParseCommand(args, words);
     c.programPath = programPath;
     auto it = kCommands.find(c.name);

@@ -3,13 +3,8 @@
 // files checked as the game opens them.
 #include "doctor.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "doorkit/caller_line.h"
 #include "doorkit/door.h"
@@ -23,115 +18,21 @@
 #include "game/king_record.h"
 #include "game/player_record.h"
 #include "game/question_record.h"
+#include "failure_text.h"
 #include "installation.h"
 #include "league_commands.h"
 #include "platform/files.h"
+#include "platform/null/null_platform.h"
 
 namespace admin {
 namespace {
 namespace fs = std::filesystem;
-
-// A platform with nobody on it: no caller, no keys, nothing to wait for.
-class SystemClock : public platform::Clock {
- public:
-  platform::LocalTime Now() override {
-    const std::time_t now = std::time(nullptr);
-    const std::tm local = *std::localtime(&now);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
-  }
-  std::int64_t MonotonicMs() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-};
-class NoKeyboard : public platform::Keyboard {
- public:
-  std::string ReadKey() override { return {}; }
-  void Drain() override {}
-};
-class NoLine : public platform::Line {
- public:
-  bool Open(const platform::LineOpenRequest&) override { return false; }
-  void Close() override {}
-  void Refresh() override {}
-  bool IsOpen() const override { return false; }
-  void PurgeInput() override {}
-  bool CharsWaiting() override { return false; }
-  int ReadChar() override { return -1; }
-  bool Send(std::string_view) override { return false; }
-  bool CarrierGone() override { return false; }
-  void SetDtr(bool) override {}
-};
-// Nothing can arrive, so a wait is a plain sleep.
-class NoWaiter : public platform::Waiter {
- public:
-  void WaitForInput(int ms) override { Sleep(ms); }
-  void Sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-  bool TerminationRequested() override { return false; }
-};
-// No caller's handles are there to probe while the doctor runs.
-class NoHandles : public platform::LineProbe {
- public:
-  bool IsConnectedStreamSocket(std::intptr_t) override { return false; }
-  bool StandardHandlesAreSysopTerminal() override { return false; }
-};
-class NoShell : public platform::Shell {
- public:
-  int RunInteractive(const std::function<void()>&) override { return 0; }
-};
-class ProcessEnvironment : public platform::Environment {
- public:
-  ProcessEnvironment(std::string tail, std::string program) : tail_(std::move(tail)), program_(std::move(program)) {}
-  int DosMajorVersion() override { return 7; }
-  std::string CommandTail() override { return tail_; }
-  std::optional<std::string> Get(const std::string& name) override {
-    const char* value = std::getenv(name.c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  }
-  std::string ProgramPath() override { return program_; }
-
- private:
-  std::string tail_;
-  std::string program_;
-};
 
 struct Problem {
   std::string what;
   std::string fix;
   bool stopsTheDoor = true;
 };
-
-// Puts the current folder back however the check ends.
-class FolderKeeper {
- public:
-  FolderKeeper() : folder_(platform::CurrentDirectory()) {}
-  ~FolderKeeper() {
-    try {
-      platform::ChangeDirectory(folder_);
-    } catch (...) {
-    }
-  }
-  FolderKeeper(const FolderKeeper&) = delete;
-  FolderKeeper& operator=(const FolderKeeper&) = delete;
-
- private:
-  std::string folder_;
-};
-
-std::string FailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const platform::FileError& e) {
-    return e.path() + ": " + e.operation() + ": " + e.reason();
-  } catch (const lintrove::DoorFault& e) {
-    return e.what;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an unexpected failure";
-  }
-}
 
 // The door opens its files through the data path joined to their names.
 bool FolderWritable(const std::string& folder, std::string& why) {
@@ -156,7 +57,7 @@ bool FolderWritable(const std::string& folder, std::string& why) {
 class Doctor {
  public:
   Doctor(const std::vector<std::string>& args, const std::string& doorProgram, std::ostream& out)
-      : environment_(Join(args), doorProgram), out_(out) {}
+      : nobody_(Join(args), doorProgram), out_(out) {}
 
   int Run() {
     FolderKeeper keeper;
@@ -181,7 +82,7 @@ class Doctor {
   // reads them. False when what follows cannot be checked.
   bool ReadDoorSide() {
     lintrove::DoorSession& s = door_.session;
-    lintrove::SplitCommandLine split = lintrove::TakeCommandLineOptions(environment_.CommandTail());
+    lintrove::SplitCommandLine split = lintrove::TakeCommandLineOptions(nobody_.environment().CommandTail());
     door_.options = split.options;
     lintrove::ReadCommandLineSwitches(door_, split.rest);
     const bool local = lintrove::HasCommandLineSwitch(split.rest, "LOCAL");
@@ -276,7 +177,7 @@ class Doctor {
     Show("ANSI", std::string("the drop file says ") + (lintrove::IsOn(s.ansiMode) ? "yes" : "no") +
                      "; the door asks the caller's terminal when it starts, and needs ANSI");
     Show("node", std::to_string(s.nodeNumber));
-    const platform::LineChoice choice = lintrove::ChooseCallerLine(door_, commandLine);
+    const lintrove::LineChoice choice = lintrove::ChooseCallerLine(door_, commandLine);
     s.localMode = choice.local ? 1 : 0;
     door_.serial.lineHow = choice.how;
     Show("line", lintrove::CallerLineText(door_));
@@ -367,16 +268,8 @@ class Doctor {
     return stopping == 0 ? 0 : 1;
   }
 
-  SystemClock clock_;
-  platform::LocalConsole console_;
-  NoKeyboard keyboard_;
-  NoLine line_;
-  NoWaiter waiter_;
-  NoShell shell_;
-  ProcessEnvironment environment_;
-  NoHandles handles_;
-  platform::Platform platform_{clock_, console_, keyboard_, line_, waiter_, shell_, environment_, handles_};
-  lintrove::Door door_{platform_};
+  platform::null::NullPlatform nobody_;
+  lintrove::Door door_{nobody_.platform()};
   std::ostream& out_;
   std::vector<Problem> problems_;
 };

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "sysop_notes.h"
+
 namespace admin {
 
 // The data directory of DIR, joined-ready (ending in "/" unless empty): the
@@ -18,6 +20,7 @@ struct InitOptions {
   std::string dir;
   std::string questionFile;  // a built question file or a text bank
   bool force = false;
+  NotesFor notes = NotesFor::Linux;  // SYSOP.TXT, or the Windows notes WINDOWS.TXT
 };
 
 // Writes a ready installation; throws std::runtime_error with a one-line reason.

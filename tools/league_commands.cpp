@@ -346,9 +346,7 @@ std::vector<LeagueFinding> CheckLeague(const std::string& installation) {
   if (!platform::HmacAvailable()) {
     found.push_back({"", "", "this build cannot sign league packets (no libsodium)", "use a release build of the door"});
   }
-  std::error_code ec;
-  const fs::perms perms = fs::status(path, ec).permissions();
-  if (!ec && (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) {
+  if (platform::OthersMayRead(path)) {
     found.push_back({"", "", "LEAGUE.CFG holds keys and others may read it", "chmod 600 LEAGUE.CFG"});
   }
   CheckFolder(found, "  inbound", c.inbound, "inbound");

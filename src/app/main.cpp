@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   // The kit makes the same choice from the same files, so both always agree
   // on where the caller is; a mismatch would put the local copy of the session
   // onto the caller's line.
-  const platform::LineChoice choice = lintrove::PeekCallerLine(environment, lineProbe);
+  const lintrove::LineChoice choice = lintrove::PeekCallerLine(environment, lineProbe);
   const bool remote = !choice.local && choice.request.kind == platform::LineKind::StandardHandles;
   if (remote) SilenceStandardError();
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   win32::Win32LineProbe lineProbe;
   // The kit makes the same choice from the same files, so both always agree
   // on where the caller is.
-  const platform::LineChoice choice = lintrove::PeekCallerLine(environment, lineProbe);
+  const lintrove::LineChoice choice = lintrove::PeekCallerLine(environment, lineProbe);
   const bool remoteOnStandardHandles = !choice.local && choice.request.kind == platform::LineKind::StandardHandles;
 
   win32::Win32Clock clock;

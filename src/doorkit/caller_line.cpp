@@ -30,12 +30,12 @@ std::intptr_t HandleFrom(std::string_view text) {
 }
 
 // A DOOR.SYS line 1 that names a BBS's own door-kit line: "COM0:STDIO", "COM0:SOCKETn".
-platform::DropFileFacts DoorSysPortFacts(std::string_view portText, platform::DropFileFacts facts) {
+lintrove::DropFileFacts DoorSysPortFacts(std::string_view portText, lintrove::DropFileFacts facts) {
   const std::string upper = UpperCase(Trim(portText));
   if (upper == "COM0:STDIO") {
-    facts.line = platform::DropFileLine::StandardHandles;
+    facts.line = lintrove::DropFileLine::StandardHandles;
   } else if (upper.rfind("COM0:SOCKET", 0) == 0) {
-    facts.line = platform::DropFileLine::Socket;
+    facts.line = lintrove::DropFileLine::Socket;
     facts.handle = HandleFrom(std::string_view(upper).substr(11));
   }
   return facts;
@@ -57,6 +57,33 @@ std::optional<std::string> ReadSilently(const std::string& path) {
   }
 }
 
+// What a drop file says about the line, read silently: DOOR32.SYS lines 1, 2
+// and 4, DOOR.SYS lines 1 and 2, the kind of any other; nothing when the path
+// names no drop file or it cannot be read.
+DoorSession LineFactsOf(const std::string& path) {
+  DoorSession session;
+  const std::optional<DropFileKind> kind = DropFileKindForPath(path);
+  std::optional<std::string> bytes = kind ? ReadSilently(path) : std::nullopt;
+  if (bytes && *kind == DropFileKind::Door32Sys) {
+    std::vector<std::string> fields = dropfile::SplitLines(*bytes, 12);
+    if (!dropfile::Door32SysProblem(fields)) {
+      for (std::string& field : fields) field = Trim(field);
+      session.dropFileKind = *kind;
+      dropfile::StoreLines(session, dropfile::LineFile(std::move(fields)), 11, {1, 2, 4});
+    }
+  } else if (bytes && *kind == DropFileKind::DoorSys) {
+    const dropfile::LineFile file(dropfile::SplitLines(*bytes, 2));
+    session.dropFileKind = *kind;
+    session.comPortText = Trim(file.Line(1));
+    session.connectSpeed = Trim(file.Line(2));
+    dropfile::ApplyPortRule(session);
+  } else if (bytes) {
+    // Another kind: only /FD puts its caller on the standard handles.
+    session.dropFileKind = *kind;
+  }
+  return session;
+}
+
 }  // namespace
 
 bool WriterSendsRawTelnet(std::string_view bbsId) {
@@ -65,12 +92,12 @@ bool WriterSendsRawTelnet(std::string_view bbsId) {
                      [&](std::string_view name) { return ContainsIgnoringCase(bbsId, name); });
 }
 
-platform::DropFileFacts DropFileLineFacts(const DoorSession& session) {
-  platform::DropFileFacts facts;
+lintrove::DropFileFacts DropFileLineFacts(const DoorSession& session) {
+  lintrove::DropFileFacts facts;
   facts.name = KindName(session.dropFileKind);
   if (session.dropFileKind == DropFileKind::None) return facts;
   if (session.dropFileKind == DropFileKind::Door32Sys) {
-    facts.line = platform::DropFileLine::Door32;
+    facts.line = lintrove::DropFileLine::Door32;
     facts.commType = static_cast<int>(WholeNumber(dropfile::StoredLine(session, 1)).value_or(0));
     const std::intptr_t handle = HandleFrom(dropfile::StoredLine(session, 2));
     if (handle >= 0) facts.handle = handle;
@@ -78,78 +105,47 @@ platform::DropFileFacts DropFileLineFacts(const DoorSession& session) {
     return facts;
   }
   if (session.comPort >= 1 && session.comPort <= 15 && session.connectSpeed != "LOCAL") {
-    facts.line = platform::DropFileLine::SerialPort;
+    facts.line = lintrove::DropFileLine::SerialPort;
     facts.port = session.comPort;
   } else {
-    facts.line = platform::DropFileLine::NoPort;
+    facts.line = lintrove::DropFileLine::NoPort;
   }
   if (session.dropFileKind == DropFileKind::DoorSys) return DoorSysPortFacts(session.comPortText, facts);
   return facts;
 }
 
-platform::LineChoice ChooseCallerLine(Door& door, std::string_view commandLine) {
-  platform::LineSwitches switches = ReadLineSwitches(commandLine);
+lintrove::LineChoice ChooseCallerLine(Door& door, std::string_view commandLine) {
+  lintrove::LineSwitches switches = ReadLineSwitches(commandLine);
   switches.irq = door.session.irqNumber;
-  return platform::ChooseLine(switches, DropFileLineFacts(door.session), door.platform.lineProbe);
+  return lintrove::ChooseLine(switches, DropFileLineFacts(door.session), door.platform.lineProbe);
 }
 
-platform::LineChoice PeekCallerLine(platform::Environment& environment, platform::LineProbe& probe) {
-  // The same reading of the command line as the start-up's, so that /DROP=
-  // and /NODE= lead both to the same drop file; a relative path counts from
-  // the installation the door will run in (line 1) or from here (/DROP=).
+LineChoice PeekCallerLine(platform::Environment& environment, platform::LineProbe& probe) {
+  // The same reading of the command line as the start-up's and the same files
+  // (LocateDoorFiles), so that /DROP=, /NODE= and /HOME= lead both to the same
+  // drop file; a relative path in line 1 counts from the installation the door
+  // will run in. Nothing moves and nothing is reported: whatever stops the
+  // start-up here is the start-up's to report, and the early look then finds
+  // no drop file.
   const SplitCommandLine split = TakeCommandLineOptions(environment.CommandTail());
   const std::string& tail = split.rest;
-  const platform::LineSwitches switches = ReadLineSwitches(tail);
+  const LineSwitches switches = ReadLineSwitches(tail);
   DoorSession session;
   const std::string configWord = Trim(tail.substr(0, tail.find(' ')));
-  if (!switches.local && (!configWord.empty() || !split.options.dropPath.empty())) {
-    std::string start;
+  if (!switches.local && !configWord.empty()) {
     try {
-      start = platform::CurrentDirectory();
+      const DoorFiles files =
+          LocateDoorFiles(platform::CurrentDirectory(), split.options, configWord, environment.ProgramPath());
+      const std::vector<std::string> lines = dropfile::SplitLines(dropfile::ReadDropFileBytes(files.configPath), 1);
+      CommandLineOptions options = split.options;
+      options.dropPath = files.dropPath;
+      const std::string line1 = lines.empty() ? "" : Trim(lines[0]);
+      session = LineFactsOf(AbsoluteFrom(files.installation.folder, DropFilePathFromLine(options, environment, line1)));
     } catch (...) {
-      // A folder that cannot be examined is the start-up's to report.
-    }
-    const std::string configPath =
-        configWord.empty() || start.empty() ? configWord
-                                            : FindConfigurationFile(start, configWord, environment.ProgramPath());
-    std::optional<std::string> config = configPath.empty() ? std::nullopt : ReadSilently(configPath);
-    if (config || !split.options.dropPath.empty()) {
-      const std::vector<std::string> lines = dropfile::SplitLines(config.value_or(""), 1);
-      std::string path;
-      try {
-        if (start.empty()) start = platform::CurrentDirectory();  // throws again: no drop file is found
-        const std::string home =
-            FindInstallation(start, split.options.home, configPath, environment.ProgramPath()).folder;
-        path = split.options.dropPath.empty()
-                   ? AbsoluteFrom(home, DropFilePathFromLine(split.options, environment,
-                                                             lines.empty() ? "" : Trim(lines[0])))
-                   : AbsoluteFrom(start, split.options.dropPath);
-      } catch (...) {
-        // A bad /NODE= is the start-up's to report; the peek finds no drop file.
-        path.clear();
-      }
-      const std::optional<DropFileKind> kind = DropFileKindForPath(path);
-      std::optional<std::string> bytes = kind ? ReadSilently(path) : std::nullopt;
-      if (bytes && *kind == DropFileKind::Door32Sys) {
-        std::vector<std::string> fields = dropfile::SplitLines(*bytes, 12);
-        if (!dropfile::Door32SysProblem(fields)) {
-          for (std::string& field : fields) field = Trim(field);
-          session.dropFileKind = *kind;
-          dropfile::StoreLines(session, dropfile::LineFile(std::move(fields)), 11, {1, 2, 4});
-        }
-      } else if (bytes && *kind == DropFileKind::DoorSys) {
-        const dropfile::LineFile file(dropfile::SplitLines(*bytes, 2));
-        session.dropFileKind = *kind;
-        session.comPortText = Trim(file.Line(1));
-        session.connectSpeed = Trim(file.Line(2));
-        dropfile::ApplyPortRule(session);
-      } else if (bytes) {
-        // Another kind: only /FD puts its caller on the standard handles.
-        session.dropFileKind = *kind;
-      }
+      session = DoorSession{};
     }
   }
-  return platform::ChooseLine(switches, DropFileLineFacts(session), probe);
+  return ChooseLine(switches, DropFileLineFacts(session), probe);
 }
 
 void RefuseToStart(Door& door, const std::string& message, std::int16_t errorNumber, std::int16_t location) {
@@ -181,7 +177,7 @@ void RefuseToStart(Door& door, const std::string& message, std::int16_t errorNum
   throw SessionOver{kExitRefused};
 }
 
-void OpenCallerLine(Door& door, const platform::LineChoice& choice) {
+void OpenCallerLine(Door& door, const lintrove::LineChoice& choice) {
   DoorSession& session = door.session;
   door.serial.lineHow = choice.how;
   if (choice.request.kind == platform::LineKind::SerialPort) {

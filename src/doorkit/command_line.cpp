@@ -133,26 +133,26 @@ std::intptr_t HandleFrom(std::string_view text) {
 
 struct ValueSwitch {
   std::string_view prefix;  // up to and including "=", matched in any case
-  void (*apply)(platform::LineSwitches& switches, std::string_view value);
+  void (*apply)(lintrove::LineSwitches& switches, std::string_view value);
 };
 
 const ValueSwitch kValueSwitches[] = {
-    {"/SOCKET=", [](platform::LineSwitches& s, std::string_view v) {
+    {"/SOCKET=", [](lintrove::LineSwitches& s, std::string_view v) {
        s.socket = true;
        s.socketHandle = HandleFrom(v);
      }},
-    {"/CONNECT=", [](platform::LineSwitches& s, std::string_view v) { s.connect = std::string(v); }},
+    {"/CONNECT=", [](lintrove::LineSwitches& s, std::string_view v) { s.connect = std::string(v); }},
 };
 
 struct FlagSwitch {
   std::string_view name;
-  bool platform::LineSwitches::*flag;
+  bool lintrove::LineSwitches::*flag;
 };
 
 const FlagSwitch kFlagSwitches[] = {
-    {"/SOCKET", &platform::LineSwitches::socket},
-    {"/TELNET", &platform::LineSwitches::telnet},
-    {"/UTF8", &platform::LineSwitches::utf8},
+    {"/SOCKET", &lintrove::LineSwitches::socket},
+    {"/TELNET", &lintrove::LineSwitches::telnet},
+    {"/UTF8", &lintrove::LineSwitches::utf8},
 };
 
 std::vector<std::string_view> Words(std::string_view text) {
@@ -169,8 +169,8 @@ std::vector<std::string_view> Words(std::string_view text) {
 
 }  // namespace
 
-platform::LineSwitches ReadLineSwitches(std::string_view commandLine) {
-  platform::LineSwitches switches;
+lintrove::LineSwitches ReadLineSwitches(std::string_view commandLine) {
+  lintrove::LineSwitches switches;
   switches.local = HasCommandLineSwitch(commandLine, "LOCAL");
   switches.standardHandles = HasCommandLineSwitch(commandLine, "/FD");
   for (std::string_view word : Words(commandLine)) {

@@ -276,7 +276,10 @@ void ClearScreen(Door& door, std::int16_t& background) {
   }
 
   const std::string clearText = ColourSequence(door, 15, background) + "\x1b[2J";
-  if (!IsOn(s.localMode, On::NonZero)) SerialSendText(door, IsOn(s.ansiMode) ? std::string_view(clearText) : "\f");
+  if (!IsOn(s.localMode, On::NonZero)) {
+    SerialSendText(door, IsOn(s.ansiMode) ? std::string_view(clearText) : "\f");
+    if (IsOn(s.ansiMode)) door.run.callerScreenDrawn = true;
+  }
 
   ForEachSessionScreen(door, [&](platform::LocalConsole& console) {
     console.SetCursor(1, 1);

@@ -71,6 +71,7 @@ struct RunRecord {
   std::string installationReason;  // how it was found
   bool started = false;            // the game is under way: start-up is over
   bool callerTold = false;         // the caller has had the failed-start line
+  bool callerScreenDrawn = false;  // an ANSI screen was cleared on the caller's line
   std::string endingCause;         // why the session ended as it did, when the door can tell
   // The fault about to be reported, for the sysop's log: the file, what was
   // being done and the system's reason (empty when not known).

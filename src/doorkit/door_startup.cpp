@@ -99,7 +99,7 @@ void SetFixedValues(Door& door) {
   session.cursorCol = 1;
 }
 
-void OpenLine(Door& door, const platform::LineChoice& choice) {
+void OpenLine(Door& door, const lintrove::LineChoice& choice) {
   OpenCallerLine(door, choice);
   door.serial.serialLine = choice.request.kind == platform::LineKind::SerialPort ||
                            choice.request.kind == platform::LineKind::InheritedSerial;
@@ -149,7 +149,7 @@ void StartupSteps(Door& door) {
   }
   // A session is local only when nothing points at a caller's line: "/FD"
   // serves the caller on standard input even when the drop file says COM0.
-  const platform::LineChoice choice = ChooseCallerLine(door, fullCommandLine);
+  const lintrove::LineChoice choice = ChooseCallerLine(door, fullCommandLine);
   door.serial.lineHow = choice.how;
   if (!choice.refusal.empty()) RefuseToStart(door, choice.refusal, kDeviceUnavailable, kLocation);
   session.localMode = choice.local ? 1 : 0;

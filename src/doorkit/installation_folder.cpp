@@ -49,17 +49,23 @@ InstallationChoice FindInstallation(const std::string& currentFolder, const std:
   return {currentFolder, "no SETUP.DAT in the current folder, the configuration file's or the program's", false};
 }
 
+DoorFiles LocateDoorFiles(const std::string& startFolder, const CommandLineOptions& options,
+                          const std::string& configPath, const std::string& programPath) {
+  DoorFiles files;
+  files.configPath = FindConfigurationFile(startFolder, configPath, programPath);
+  files.installation = FindInstallation(startFolder, options.home, files.configPath, programPath);
+  files.dropPath = AbsoluteFrom(startFolder, options.dropPath);
+  return files;
+}
+
 std::string EnterInstallation(Door& door, const std::string& configPath) {
   const std::string start = platform::CurrentDirectory();
-  const std::string program = door.platform.environment.ProgramPath();
-  const std::string config = FindConfigurationFile(start, configPath, program);
-  door.options.dropPath = AbsoluteFrom(start, door.options.dropPath);
-
-  const InstallationChoice choice = FindInstallation(start, door.options.home, config, program);
-  door.run.installation = choice.folder;
-  door.run.installationReason = choice.reason;
-  if (choice.folder != start) platform::ChangeDirectory(choice.folder);
-  return config;
+  const DoorFiles files = LocateDoorFiles(start, door.options, configPath, door.platform.environment.ProgramPath());
+  door.options.dropPath = files.dropPath;
+  door.run.installation = files.installation.folder;
+  door.run.installationReason = files.installation.reason;
+  if (files.installation.folder != start) platform::ChangeDirectory(files.installation.folder);
+  return files.configPath;
 }
 
 }  // namespace lintrove

@@ -34,6 +34,19 @@ std::string AbsoluteFrom(const std::string& folder, const std::string& path);
 std::string FindConfigurationFile(const std::string& currentFolder, const std::string& configPath,
                                   const std::string& programPath);
 
+// The files a run's command line leads to, found from the folder the door was
+// started in before anything moves: the configuration file, the installation
+// and /DROP=. Start-up (EnterInstallation) and the program's early look at the
+// caller's line (PeekCallerLine) both find them here, and both take the drop
+// file's path from the configuration's line 1 by DropFilePathFromLine.
+struct DoorFiles {
+  std::string configPath;  // absolute (FindConfigurationFile); "" when none is named
+  InstallationChoice installation;
+  std::string dropPath;    // /DROP= made absolute from the start folder; "" when not given
+};
+DoorFiles LocateDoorFiles(const std::string& startFolder, const CommandLineOptions& options,
+                          const std::string& configPath, const std::string& programPath);
+
 // Finds the installation for this run and makes it the current folder, so that
 // every relative path (SETUP.DAT, the data folder, LNTROV.ERR, the sysop's log
 // and relative paths in the configuration) counts from it. /DROP= is made

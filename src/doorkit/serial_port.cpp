@@ -49,6 +49,10 @@ void SerialClose(Door& door) {
   door.serial.open = false;
 }
 
+void SerialDrain(Door& door, int limitMs) {
+  if (door.serial.open && !door.platform.line.CarrierGone()) door.platform.line.Drain(limitMs);
+}
+
 void SerialRefresh(Door& door) {
   if (door.serial.open) door.platform.line.Refresh();
 }

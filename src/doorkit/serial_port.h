@@ -21,6 +21,10 @@ constexpr std::int16_t kFossilPresent = 0x1954;
 void SerialOpen(Door& door, std::int16_t port, std::int16_t& status, std::int16_t dataBits, std::int16_t parity,
                 std::int32_t speed, std::int16_t handshake, std::int16_t fossil);
 void SerialClose(Door& door);
+// Before the line is given back: waits, at most limitMs, until what was sent
+// has left, so that a BBS that stops reading as soon as the door ends still
+// gets the farewell. A line whose carrier is gone does not wait.
+void SerialDrain(Door& door, int limitMs);
 // Re-applies the line's settings without closing it (the caller stays connected).
 void SerialRefresh(Door& door);
 void SerialPurgeInput(Door& door);

@@ -28,7 +28,9 @@ std::int16_t BannerAttribute() { return ScreenAttribute(31, 4); }
 // The carrier-loss event is off while the line is being closed, so a send that
 // fails on the way out cannot start the session's end a second time.
 void CloseLine(Door& door) {
+  constexpr int kDrainLimitMs = 1000;
   if (door.serial.carrierWatch) SetCarrierWatch(door, false);
+  SerialDrain(door, kDrainLimitMs);
   if (door.serial.open || door.platform.line.IsOpen()) SerialClose(door);
 }
 
@@ -142,7 +144,7 @@ void TellCallerStartFailed(Door& door) {
     // Not open yet: a line the command line (or what was read of the drop
     // file) names outright can be opened for the one line; a serial port
     // waits for settings the start-up never reached.
-    const platform::LineChoice choice =
+    const lintrove::LineChoice choice =
         ChooseCallerLine(door, TakeCommandLineOptions(door.platform.environment.CommandTail()).rest);
     if (choice.local || !choice.refusal.empty() || choice.request.kind == platform::LineKind::SerialPort) return;
     door.serial.callerLine = choice.request;
@@ -150,7 +152,10 @@ void TellCallerStartFailed(Door& door) {
     // The port number means nothing on these lines; 0 would leave the line closed.
     SerialOpen(door, 1, status, 0, 0, 0, 3, 1);
   }
-  SerialSendText(door, std::string(kNotSetUpText) + "\r\n");
+  // Over a screen the door has drawn (the title), the line goes on the last
+  // row of the door's screen, cleared first, not wherever the cursor stood.
+  const std::string place = door.run.callerScreenDrawn ? "\x1b[0m\x1b[23;1H\x1b[K" : "";
+  SerialSendText(door, place + kNotSetUpText + "\r\n");
 }
 
 void ReportErrorAndAbort(Door& door, std::int16_t errorNumber, std::int16_t location) {

@@ -32,7 +32,8 @@ namespace lintrove {
 inline constexpr const char* kNotSetUpText = "This door is not set up right. The sysop has been told.";
 // Sends it (once) when start-up is not over and the line is open, or is one
 // the command line names outright (standard input and output, a socket),
-// which is opened for it.
+// which is opened for it. Over an ANSI screen the door has drawn, the line is
+// drawn on row 23, cleared first.
 void TellCallerStartFailed(Door& door);
 
 // The error log, in the current directory, and its one line per fatal error:

@@ -106,6 +106,11 @@ void WriteAsciiBulletin(Game& game) {
   WriteWebScores(game);
 }
 
+void WriteBulletins(Game& game) {
+  WriteAnsiBulletin(game);
+  WriteAsciiBulletin(game);
+}
+
 void CopyBulletin(const std::string& source, const std::string& destination) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -23,6 +23,11 @@ void WriteAnsiBulletin(Game& game);
 // web scoreboard (web_scores.h) from the same data.
 void WriteAsciiBulletin(Game& game);
 
+// Every file the game publishes at the end of a call, as QuitGame writes them:
+// HIGH15.ANS, then HIGH15.ASC and what is written with it, each copied where
+// the settings say.
+void WriteBulletins(Game& game);
+
 // Copies a file to a destination given the way DOS COPY takes it: an existing
 // directory (the file keeps its name there) or a file name (replaced when it
 // exists, matched without regard to case). A plain file copy, never a command;

@@ -31,10 +31,6 @@ namespace {
 
 constexpr std::size_t kHighScoreSlots = 501;
 
-void CreateTables(GameState& s) {
-  s.kingsList.clear();
-  s.highScoreLines.assign(kHighScoreSlots, std::string());
-}
 
 void RefuseWithoutAnsi(Game& game) {
   lintrove::ClearScreen(game.door);
@@ -95,6 +91,20 @@ void GameMain(lintrove::Door& door) {
   }
 }
 
+void CreateTables(GameState& s) {
+  s.kingsList.clear();
+  s.highScoreLines.assign(kHighScoreSlots, std::string());
+}
+
+void ReadSettingsAndPaths(Game& game) {
+  GameState& s = game.state;
+  ReadSettings(game);
+  const std::string dataPath = lintrove::Trim(s.settings.dataPath);
+  s.questionFilePath = dataPath + "VQQUEST1.DAT";
+  s.playersFilePath = dataPath + "PLAYERS.DAT";
+  s.kingsListFilePath = dataPath + "KINGSLST.DAT";
+}
+
 void RunGame(Game& game) {
   GameState& s = game.state;
   lintrove::DoorSession& session = game.door.session;
@@ -106,14 +116,9 @@ void RunGame(Game& game) {
   s.savedColourMode = session.colourMode;
   if (!lintrove::IsOn(session.colourMode, lintrove::On::NonZero)) AskAboutColour(game);
 
-  ReadSettings(game);
+  ReadSettingsAndPaths(game);
   s.questionsPerDay = kQuestionsPerDay;
   s.questionOrder.assign(static_cast<std::size_t>(kQuestionOrderSize) + 1, 0);
-
-  const std::string dataPath = lintrove::Trim(s.settings.dataPath);
-  s.questionFilePath = dataPath + "VQQUEST1.DAT";
-  s.playersFilePath = dataPath + "PLAYERS.DAT";
-  s.kingsListFilePath = dataPath + "KINGSLST.DAT";
   s.questionFileWasAbsent = !platform::FileExists(platform::ResolveFileName(s.questionFilePath));
 
   ShowTitle(game);
@@ -165,8 +170,7 @@ void QuitGame(Game& game) {
   DrawFarewell(game);
   lintrove::PressEnter(game.door);
   lintrove::ClearScreen(game.door);
-  WriteAnsiBulletin(game);
-  WriteAsciiBulletin(game);
+  WriteBulletins(game);
   game.door.session.colourMode = game.state.savedColourMode;
   lintrove::EndSession(game.door, "Y");
 }

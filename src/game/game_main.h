@@ -16,6 +16,12 @@ namespace velmorathane {
 // settings, paths, title, player, question order) and then the main loop.
 [[noreturn]] void RunGame(Game& game);
 
+// The King's-list and high-score tables, empty.
+void CreateTables(GameState& s);
+// SETUP.DAT of the current folder into the settings, and the three data files'
+// paths from its data directory.
+void ReadSettingsAndPaths(Game& game);
+
 // Draws the menu, reads one valid key and acts on it; playRequested is set only
 // for an accepted "P". "Q" does not return.
 void MainMenu(Game& game);

@@ -35,7 +35,10 @@ ScoreboardPlace FromLine(int rank, const std::string& line) {
   return p;
 }
 
+// A stored name is shown as the screens show it (an older file's name may hold
+// control bytes).
 KingRecord Trimmed(KingRecord r) {
+  r.reignName = lintrove::CleanName(r.reignName);
   for (std::string* field : {&r.reignName, &r.reignGold, &r.reignExperience, &r.reignDays, &r.crownedDate}) {
     *field = lintrove::Trim(*field);
   }
@@ -97,7 +100,7 @@ Scoreboard ScoreboardFrom(const GameState& s, std::vector<KingRecord> reigns, co
     king.rank = 1;
     king.held = true;
     king.king = true;
-    king.name = lintrove::Trim(s.kingName);
+    king.name = lintrove::Trim(lintrove::CleanName(s.kingName));
     king.level = lintrove::Trim(s.kingLevelTitle);
     king.gold = lintrove::Trim(s.kingGoldText);
     king.experience = lintrove::Trim(s.kingExperienceText);

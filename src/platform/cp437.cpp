@@ -67,6 +67,17 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
+bool IsControlByte(std::uint8_t byte) {
+  switch (byte) {
+    case 0x00: case 0x07: case 0x08: case 0x0A: case 0x0C: case 0x0D: case 0x1B:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsGlyphByte(std::uint8_t byte) { return byte >= 0x80 || (byte < 0x20 && !IsControlByte(byte)); }
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
   if (ch < 0x80) {

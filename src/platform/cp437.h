@@ -17,6 +17,18 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // a character the code page lacks gives nullopt.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
+// The bytes below 0x20 that the door sends as controls, never as the glyphs a
+// PC screen shows for them: NUL, BEL (the beep), BS (the echo's backspace),
+// LF and CR (new lines), FF (the clear screen of a caller without ANSI) and
+// ESC (every ANSI sequence). Every other byte of 0x01-0x1F is a glyph of the
+// art and the texts, such as the title's 0x04 and 0x05.
+bool IsControlByte(std::uint8_t byte);
+
+// A byte that a UTF-8 terminal gets as its character, and that its character
+// turns back into: every byte from 0x80 up, and those below 0x20 that are no
+// control the door uses. Plain ASCII and DEL travel as themselves.
+bool IsGlyphByte(std::uint8_t byte);
+
 // A character in UTF-8, appended to out. Invalid code points become U+FFFD.
 void AppendUtf8(std::string& out, char32_t ch);
 

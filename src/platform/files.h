@@ -74,6 +74,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 // temporary that replaces it) is readable and writable by its owner only before
 // any byte is written; on Windows the folder's permissions apply.
 void ReplacePrivateFile(const std::string& path, std::string_view bytes);
+// True when users other than the owner may read the file (POSIX modes; on
+// Windows the folder's permissions apply and this is false).
+bool OthersMayRead(const std::string& path);
 
 // A temporary file for path is named ".<file name>.lintrove-tmp-XXXXXX" beside
 // it. Removes every such file of path's directory (and the unnamed

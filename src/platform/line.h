@@ -2,7 +2,6 @@
 // hands over, a stream socket (inherited by handle, or connected back to the
 // BBS), and an in-memory fake. Telnet and UTF-8 are filters over any of them.
 // Reads never wait; the Waiter is the only place that blocks.
-//   line_choice.cpp  LineKindName
 #pragma once
 
 #include <cstdint>
@@ -43,6 +42,10 @@ inline LineOpenRequest RequestFor(LineKind kind, int port = 0) {
   return request;
 }
 
+// How long a line whose draining cannot be observed waits before it is given
+// back (a pseudo-terminal; a Windows line).
+inline constexpr int kUnobservedDrainMs = 250;
+
 // A short name of the kind for messages ("serial port", "socket", ...).
 std::string_view LineKindName(LineKind kind);
 
@@ -71,6 +74,10 @@ class Line {
   // True when the line is open and the carrier is absent (peer closed, hung up, DCD low).
   virtual bool CarrierGone() = 0;
   virtual void SetDtr(bool on) = 0;
+  // Waits, at most limitMs, until what was sent has left the door's side of
+  // the line, so that a BBS that stops reading when the door ends still gets
+  // the last words. A line that cannot tell waits a short fixed time.
+  virtual void Drain(int limitMs) = 0;
   // A limit the caller's bytes ran into on this line (a telnet negotiation
   // that would not end), in words for the sysop's log: each given once;
   // empty when none is waiting.

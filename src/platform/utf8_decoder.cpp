@@ -39,7 +39,7 @@ Utf8Decoder::Step Utf8Decoder::Next(std::uint8_t b) {
 
 std::optional<std::uint8_t> DoorByteFor(char32_t character) {
   const std::optional<std::uint8_t> byte = UnicodeToCp437(character);
-  if (byte && *byte >= 0x80) return byte;
+  if (byte && IsGlyphByte(*byte)) return byte;
   return std::nullopt;
 }
 

@@ -42,7 +42,8 @@ class Utf8Decoder {
   std::uint8_t high_ = 0xBF;  // narrowed to exclude overlong forms, surrogates and > U+10FFFF
 };
 
-// The byte the door reads for a decoded character; none when it is dropped.
+// The byte the door reads for a decoded character (cp437.h's IsGlyphByte: the
+// glyphs below 0x20 too, never a control the door uses); none when it is dropped.
 std::optional<std::uint8_t> DoorByteFor(char32_t character);
 
 }  // namespace platform

@@ -32,10 +32,10 @@ void Utf8Filter::Send(std::string_view fromDoor, std::string& toPeer) {
   toPeer.reserve(toPeer.size() + fromDoor.size());
   for (char c : fromDoor) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b < 0x80) {
-      toPeer.push_back(c);
-    } else {
+    if (IsGlyphByte(b)) {
       AppendUtf8(toPeer, Cp437ToUnicode(b));
+    } else {
+      toPeer.push_back(c);
     }
   }
 }

@@ -1,14 +1,15 @@
 // UTF-8 for a caller whose terminal speaks it, as a StreamFilter. What the door
 // sends is code page 437 and leaves as UTF-8, through the same table the local
-// mirror uses. Control bytes (0x00-0x1F and DEL) leave untouched: the door
-// sends them as controls (CR, LF, BS, BEL, TAB, the FF that clears a plain
-// screen, the ESC of every ANSI sequence), never as the glyphs a PC screen
-// would show, and every byte of an ANSI sequence is 7-bit, so the sequences
-// pass unchanged. What arrives is UTF-8, read by Utf8Decoder's rule: each
-// character the code page has becomes its byte; a character it lacks, one that
-// maps to a control byte, and bytes that are no UTF-8 (stray, overlong,
-// surrogates, beyond U+10FFFF) are dropped, so no raw 8-bit byte ever reaches
-// the door. A character split between calls is held until its last byte.
+// mirror uses. The controls the door uses (cp437.h's IsControlByte: NUL, BEL,
+// BS, LF, FF, CR, ESC) and plain ASCII leave untouched, so every ANSI sequence
+// passes unchanged; the other bytes below 0x20 are glyphs of the art and text
+// (the title's gems 0x04 and 0x05) and leave as their characters, like every
+// byte from 0x80 up. What arrives is UTF-8: each character the code page has
+// becomes its byte, the glyphs of 0x01-0x1F included; a character it lacks,
+// one whose byte is a control the door uses, and bytes that are no UTF-8
+// (stray, overlong, surrogates, beyond U+10FFFF) are dropped, so no raw 8-bit
+// byte ever reaches the door. The bytes are read by Utf8Decoder's rule; a
+// character split between calls is held until its last byte.
 #pragma once
 
 #include <string>

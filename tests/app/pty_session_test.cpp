@@ -178,6 +178,41 @@ TEST_F(PtySessionTest, ACallerOnStandardHandlesPlaysAndQuitsAndTheDropFileIsWrit
   EXPECT_EQ(dir_.Read("data/PLAYERS.DAT").substr(0, 37), "Aldous Brenner                1000   ");
 }
 
+// As WWIV's STDIO mode runs a door: the BBS reads the door's pseudo-terminal
+// only while the door runs, looking for its end before every read, and reads
+// nothing after. The farewell written just before the end still arrives whole.
+TEST_F(PtySessionTest, TheWholeFarewellReachesABbsThatStopsReadingWhenTheDoorEnds) {
+  PtyTerminal caller;
+  caller.ActAsCaller();
+  PtyProcess door(kDoor, {"DOOR.CFG", "/FD"}, dir_.path().string(), {&caller, dir_.File("stderr.txt"), {}});
+  ASSERT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs)) << "no title";
+  caller.Send("\r");
+  ASSERT_TRUE(WaitForMenu(caller)) << "no menu";
+  caller.Send("q");
+  ASSERT_TRUE(caller.WaitForText("Thank you for playing!", kWaitMs)) << "no farewell screen";
+  const std::size_t before = caller.output().size();
+  // From here on each terminal is read only when the test says so.
+  caller.SetPartner(nullptr);
+  door.terminal().SetPartner(nullptr);
+  caller.Send("\r");
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  // One read of the caller's line, then a while on the sysop's terminal, then
+  // a look for the door's end (WaitForExit(1) looks once): whatever the door
+  // wrote after that read and before it ended is never read.
+  do {
+    caller.Pump(0);
+    door.terminal().Drain(20);
+  } while ((status = door.WaitForExit(1)) == -1 && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(status, 0);
+  const std::string farewell = caller.output().substr(before);
+  EXPECT_NE(farewell.find("Thank you for using"), std::string::npos) << farewell;
+  EXPECT_NE(farewell.find(" reloads."), std::string::npos) << farewell;
+  const std::string last = " \x1b[0m\r\n";  // the farewell's closing blank, colours reset, line end
+  EXPECT_EQ(farewell.substr(farewell.size() >= last.size() ? farewell.size() - last.size() : 0), last) << farewell;
+  EXPECT_TRUE(DropFileWrittenBack());
+}
+
 // Mid-question the caller hangs up: the connection closes under the door, or
 // the BBS sends SIGHUP and SIGTERM. The door ends at once, silently, with the
 // drop file written back.

@@ -17,9 +17,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/question_record.h"
+#include "platform/fake/answering_telnet_peer.h"
 #include "support/built_door.h"
 #include "support/door_fixture.h"
 #include "support/pty_process.h"
@@ -194,6 +196,50 @@ TEST_F(SocketSessionTest, RawTelnetFromARealClientPlaysAndClosingTheClientEndsTh
   EXPECT_TRUE(DoorSysWrittenBack());
 }
 
+// How many times the door's bytes hold a telnet command about an option.
+std::size_t Commands(const std::string& bytes, char option) {
+  std::size_t n = 0;
+  for (std::size_t at = bytes.find('\xff'); at != std::string::npos && at + 2 < bytes.size();
+       at = bytes.find('\xff', at + 1)) {
+    const auto verb = static_cast<unsigned char>(bytes[at + 1]);
+    if (verb >= 0xfb && verb <= 0xfe && bytes[at + 2] == option) ++n;
+  }
+  return n;
+}
+
+// A caller's telnet program of the careless kind, that answers every change of
+// an option, and two pairs of DO and DONT ECHO: on such a line the changes
+// would go back and forth for ever. The door answers ECHO a few times, then no
+// more, says so once in the sysop's log, and the caller plays on.
+TEST_F(SocketSessionTest, ATelnetNegotiationThatWouldNeverEndIsCutOffAndTheCallerPlays) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  Install("door.sys", FixtureDoorSys());
+  std::unique_ptr<PtyProcess> door = Start({"DOOR.CFG", "/SOCKET=" + std::to_string(Inheritable(pair[0])), "/TELNET"});
+  ::close(pair[0]);
+  StreamCaller caller(pair[1]);
+  caller.SetPartner(&door->terminal());
+  const std::string DO = "\xff\xfd\x01", DONT = "\xff\xfe\x01";
+  caller.Send(DO + DONT + DO + DONT);
+  platform::fake::AnsweringTelnetPeer peer;
+  std::size_t seen = 0;
+  // Every command the door sends is answered, for three seconds.
+  for (int turn = 0; turn < 60; ++turn) {
+    caller.WaitForText("never shown", 50);
+    const std::string answers = peer.Receive(std::string_view(caller.output()).substr(seen));
+    seen = caller.output().size();
+    if (!answers.empty()) caller.Send(answers);
+  }
+  // The opening's offer, then at most eight answers about the door's ECHO.
+  EXPECT_LE(Commands(caller.output(), '\x01'), 9U);
+  PlayOneQuestion(caller);
+  caller.Close();
+  EXPECT_EQ(door->WaitForExit(kWaitMs), 0);
+  const std::string log = dir_.Read("VELMORATHANE.LOG");
+  EXPECT_NE(log.find(" LIMIT "), std::string::npos) << log;
+  EXPECT_NE(log.find("kept renegotiating ECHO"), std::string::npos) << log;
+}
+
 TEST_F(SocketSessionTest, StandardInputNamedByTheDropFileOrByFdOverCom0ServesTheCaller) {
   struct Case {
     const char* name;
@@ -265,6 +311,9 @@ TEST_F(SocketSessionTest, Utf8TitleArtArrivesAsValidUtf8OfTheSameCharacters) {
   int multiByte = 0;
   EXPECT_TRUE(ValidUtf8(utf8Bytes, multiByte));
   EXPECT_GT(multiByte, 50) << "the art's block characters should arrive as multi-byte UTF-8";
+  EXPECT_NE(utf8Bytes.find("\u2666"), std::string::npos) << "the crown's gem 0x04 arrives as its glyph";
+  EXPECT_NE(utf8Bytes.find("\u2663"), std::string::npos) << "the crown's gem 0x05 arrives as its glyph";
+  EXPECT_EQ(utf8Bytes.find_first_of(std::string("\x04\x05", 2)), std::string::npos) << "no bare control bytes";
   EXPECT_EQ(screens[1], screens[0]);
 }
 
@@ -337,120 +386,6 @@ TEST_F(SocketSessionTest, TimeLeftBelowNothingEndsCleanlyAndThousandsAreHeldAtTh
     }
     EXPECT_EQ(dir_.Read("door32.sys"), door32);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "LNTROV.ERR"));
-  }
-}
-
-// Every command line of the README's BBS-package section, the package's
-// placeholders filled in as it fills them (the drop file in the node's folder,
-// %P ending in "/"): the caller sees the title and reaches the menu, hangs up,
-// and the door ends, the drop file as the package wants it. Where /DROP= is
-// given, DOOR.CFG names a file that is not there.
-TEST_F(SocketSessionTest, EveryBbsPackageLineOfTheReadmeServesTheCaller) {
-  enum class Way { Stdio, Pair, Tcp, Unix };
-  struct Case {
-    const char* line;
-    Way way;
-    std::string drop;  // "door.sys" (the sample, COM2:) or "door32.sys" of lines 1, 2, 4 and 9:
-    const char* type;
-    const char* handle;
-    const char* bbs;
-    const char* timeLeft;
-    // "$n" the inherited descriptor, "$port" and "$path" the listener, "$drop"
-    // the drop file's path, "$folder" its folder with a "/" at the end.
-    std::vector<std::string> args;
-  };
-  const Case cases[] = {
-      {"Synchronet Standard I/O", Way::Stdio, "door32.sys", "0", "-1", "Synchronet BBS 3.20a", "60", {"/DROP=$drop", "/FD"}},
-      {"Synchronet Socket I/O", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/DROP=$drop", "/SOCKET=$n"}},
-      {"Synchronet Socket I/O, /SOCKET alone", Way::Pair, "door32.sys", "2", "$n", "Synchronet BBS 3.20a", "60", {"/DROP=$drop", "/SOCKET"}},
-      {"Mystic", Way::Stdio, "door32.sys", "2", "0", "Mystic BBS 1.12 A48", "60", {"/DROP=$folder/door32.sys", "/FD"}},
-      {"ENiGMA io: stdio", Way::Stdio, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/DROP=$drop", "/FD"}},
-      {"ENiGMA io: socket", Way::Tcp, "door32.sys", "2", "-1", "ENiGMA 1/2 BBS", "546", {"/DROP=$drop", "/CONNECT=127.0.0.1:$port"}},
-      {"WWIV stdio", Way::Stdio, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/FD"}},
-      {"WWIV socket handle", Way::Pair, "door32.sys", "0", "$n", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/SOCKET=$n", "/TELNET"}},
-      {"WWIV sock_port", Way::Tcp, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/CONNECT=127.0.0.1:$port"}},
-      {"WWIV sock_unix", Way::Unix, "door32.sys", "0", "-1", "WWIV 5.8.0", "3600", {"/DROP=$drop", "/CONNECT=$path"}},
-      {"Magicka stdio", Way::Stdio, "door.sys", "", "", "", "", {"/FD"}},
-      {"Magicka socket mode", Way::Pair, "door.sys", "", "", "", "", {"/SOCKET=$n", "/TELNET"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    int doorEnd = -1;
-    int testEnd = -1;
-    std::unique_ptr<testsupport::Listener> listener;
-    std::unique_ptr<PtyTerminal> stdioLine;
-    const std::string path = dir_.File("node1.sock");
-    switch (c.way) {
-      case Way::Stdio:
-        stdioLine = std::make_unique<PtyTerminal>();
-        stdioLine->ActAsCaller();
-        break;
-      case Way::Pair: {
-        int pair[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-        testEnd = pair[0];
-        ::fcntl(testEnd, F_SETFD, FD_CLOEXEC);
-        doorEnd = pair[1];
-        break;
-      }
-      case Way::Tcp:
-        listener = std::make_unique<testsupport::Listener>();
-        break;
-      case Way::Unix:
-        std::filesystem::remove(path);
-        listener = std::make_unique<testsupport::Listener>(path);
-        break;
-    }
-    std::vector<std::string> args = {"DOOR.CFG"};
-    for (std::string arg : c.args) {
-      for (const auto& [name, value] :
-           {std::pair<std::string, std::string>{"$n", std::to_string(doorEnd)},
-            {"$port", listener != nullptr ? std::to_string(listener->port()) : ""},
-            {"$path", path},
-            {"$drop", dir_.File("node1/" + c.drop)},
-            {"$folder", dir_.File("node1") + "/"}}) {
-        if (std::size_t at = arg.find(name); at != std::string::npos) arg.replace(at, name.size(), value);
-      }
-      args.push_back(arg);
-    }
-    const std::string handle = std::string(c.handle) == "$n" ? std::to_string(doorEnd) : c.handle;
-    const std::string bytes = c.drop == "door.sys" ? FixtureDoorSys() : Door32Sys(c.type, handle, c.timeLeft, c.bbs);
-    const bool dropOnCommandLine = args.size() > 1 && args[1].rfind("/DROP=", 0) == 0;
-    const std::string dropPath = dropOnCommandLine ? "node1/" + c.drop : c.drop;
-    std::filesystem::create_directories(dir_.path() / "node1");
-    Install(c.drop, bytes);
-    if (dropOnCommandLine) {
-      std::filesystem::remove(dir_.path() / c.drop);
-      dir_.Write("DOOR.CFG", "node9/" + c.drop + "\r\nSocket Test BBS\r\nSam\r\nSysop\r\n");
-      dir_.Write(dropPath, bytes);
-    }
-    std::unique_ptr<PtyProcess> door = Start(args, stdioLine.get());
-    if (doorEnd >= 0) ::close(doorEnd);
-    if (listener != nullptr) testEnd = testsupport::AcceptWithin(listener->fd(), kWaitMs);
-    const auto reachMenu = [&](auto& caller) {
-      ASSERT_TRUE(caller.WaitForText("Press (ENTER) to Continue", kWaitMs)) << "no title";
-      caller.Send("\r");
-      ASSERT_TRUE(WaitForMenu(caller)) << "no menu";
-    };
-    std::chrono::steady_clock::time_point gone;
-    if (stdioLine != nullptr) {
-      reachMenu(*stdioLine);
-      gone = std::chrono::steady_clock::now();
-      stdioLine->Close();
-    } else {
-      ASSERT_GE(testEnd, 0) << "the door never connected back";
-      StreamCaller caller(testEnd);
-      caller.SetPartner(&door->terminal());
-      reachMenu(caller);
-      gone = std::chrono::steady_clock::now();
-      caller.Close();
-    }
-    ExpectEndsSoonAfter(*door, gone);
-    if (c.drop == "door.sys") {
-      EXPECT_TRUE(DoorSysWrittenBack());
-    } else {
-      EXPECT_EQ(dir_.Read(dropPath), bytes);
-    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/display_text.h"
 #include "doorkit/door_startup.h"
 #include "doorkit/dropfile/drop_files.h"
 #include "doorkit/text_utils.h"
@@ -70,6 +71,22 @@ TEST_F(ReportErrorAndAbortTest, ShowsTheErrorScreenAndEndsNonZero) {
   }
   // The caller's line gets nothing of it.
   EXPECT_EQ(fixture.Sent(), "");
+}
+
+// A start that fails after the title was drawn (a data folder that cannot be
+// written): the caller's line is drawn on row 23 from column 1, cleared
+// first, whole, and the art above it stays.
+TEST_F(ReportErrorAndAbortTest, NotSetUpLineOverTheTitleIsDrawnOnAClearedRow23) {
+  lintrove::ClearScreen(fixture.door);
+  lintrove::DisplayText(fixture.door, std::string_view("the title's art"), 14, 0, 0, 0, 5, 10, 0, 0, 0, 0);
+  lintrove::DisplayText(fixture.door, std::string_view("Press (ENTER) to Continue"), 15, 0, 0, 0, 23, 28, 0, 0, 0, 0);
+  const std::size_t drawn = fixture.Sent().size();
+  EXPECT_EQ(ExitCodeOf([&] { lintrove::ReportErrorAndAbort(fixture.door, 70, 0); }), 1);
+  EXPECT_EQ(fixture.Sent().substr(drawn), std::string("\x1b[0m\x1b[23;1H\x1b[K") + lintrove::kNotSetUpText + "\r\n");
+  platform::ScreenModel caller = fixture.CallerScreen();
+  EXPECT_EQ(lintrove::TrimRight(caller.RowText(23)), lintrove::kNotSetUpText);
+  EXPECT_EQ(caller.Text(5, 10, 15), "the title's art");
+  EXPECT_EQ(lintrove::TrimRight(caller.RowText(24)), "");
 }
 
 TEST_F(ReportErrorAndAbortTest, UnknownNumberShowsUndefinedError) {
@@ -306,6 +323,22 @@ TEST_F(EndSessionTest, ClosesTheLineWithTheCarrierWatchOff) {
   EXPECT_EQ(End("N"), 0);
   EXPECT_FALSE(fixture.door.serial.carrierWatch);
   EXPECT_EQ(fixture.fake.line.closeCount(), 1);
+}
+
+// Before the line is given back the door waits, up to a second, for what it
+// sent to leave; a line whose carrier is gone gets no wait.
+TEST_F(EndSessionTest, WaitsForTheFarewellToLeaveUnlessTheCarrierIsGone) {
+  for (bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "carrier lost" : "carrier present");
+    endingtest::InTempDirectory own;
+    testsupport::DoorFixture door;
+    door.PresetRemoteAnsi();
+    door.session.commandLine = "LNTROV.CFG";
+    if (lost) door.fake.line.LoseCarrier();
+    EXPECT_EQ(ExitCodeOf([&] { lintrove::EndSession(door.door, lost ? "N" : "Y"); }), 0);
+    EXPECT_EQ(door.fake.line.drains(), lost ? std::vector<int>{} : std::vector<int>{1000});
+    EXPECT_EQ(door.fake.line.closeCount(), 1);
+  }
 }
 
 TEST_F(EndSessionTest, LocalStartReturnsToDosAndWritesNothing) {

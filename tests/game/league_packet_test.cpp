@@ -6,6 +6,7 @@
 
 #include "game/league/league_packet.h"
 #include "platform/hmac.h"
+#include "support/built_door.h"
 
 namespace velmorathane::league {
 namespace {
@@ -150,6 +151,36 @@ TEST(LeagueHex, KeysRoundTripAndNonHexIsRefused) {
   EXPECT_EQ(HexBytes("007F80ff"), bytes);
   EXPECT_FALSE(HexBytes("abc").has_value());
   EXPECT_FALSE(HexBytes("zz").has_value());
+}
+
+}  // namespace
+}  // namespace velmorathane::league
+
+namespace velmorathane::league {
+namespace {
+
+// A packet written by the Linux build is kept as a fixture: every build (the
+// Windows one under Wine too) reads it, and writes the same packet byte for
+// byte, so what either writes the other reads.
+TEST(LeaguePacketFixture, EveryBuildReadsTheLinuxPacketAndWritesTheSameBytes) {
+  if (!platform::HmacAvailable()) GTEST_SKIP() << "this build has no HMAC library (libsodium)";
+  const std::string key(32, 'k');
+  const std::string written = testsupport::ReadFileBytes(std::string(VELMORATHANE_SOURCE_DIR) +
+                                                      "/tests/fixtures/league/ALPHA-HUB-0000000000000007.VLP");
+  ASSERT_FALSE(written.empty());
+  const PacketReading r = ReadPacket(written, {{"ALPHA", key}});
+  ASSERT_TRUE(r.accepted) << r.refusal;
+  EXPECT_EQ(r.packet.league, "Fuzz League");
+  ASSERT_EQ(r.packet.boards.size(), 1u);
+  EXPECT_EQ(r.packet.boards[0].king.name, "A King");
+  EXPECT_EQ(r.packet.hall[0].top[0].tag, "HUB");
+
+  Packet p{"Fuzz League", 2, "ALPHA", "HUB", {}, {}};
+  Snapshot s{"ALPHA", 7, "2027-01-02 04:00 UTC", true, {"A King", "Lord", "90000", "900", "12-20-2026"}, {}};
+  s.players.push_back({"Ann", "Squire", "7000", "100", "12-20-2026"});
+  p.boards.push_back(s);
+  p.hall.push_back({1, true, {{"Old", "Lord", "1", "1", ""}, "BETA"}, {{{"Top", "Knight", "5", "5", ""}, "HUB"}}});
+  EXPECT_EQ(WritePacket(p, key), written);
 }
 
 }  // namespace

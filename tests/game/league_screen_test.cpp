@@ -10,6 +10,7 @@
 #include "game/league/league_screen.h"
 #include "game/player_file.h"
 #include "play_fixture.h"
+#include "platform/fake/fake_input.h"
 #include "support/built_door.h"
 
 namespace velmorathane {
@@ -77,6 +78,18 @@ TEST_F(LeagueScreenTest, WithALeagueLShowsTheStandingsWithTagsTheHighKingAndTheH
   EXPECT_EQ(lintrove::TrimRight(screen.RowText(11)), "  Season 1: High King Old King of ALPHA, 70000 gold");
   EXPECT_EQ(lintrove::TrimRight(screen.RowText(22)), "  Standings last changed 2027-01-02 04:00 UTC");
   EXPECT_FALSE(play_.state.playRequested);
+}
+
+TEST_F(LeagueScreenTest, TheMenuLineSitsUnderQuitInTheSameColumnsAndColours) {
+  SetUpLeague(4);
+  EXPECT_THROW(MainMenu(play_.game), platform::fake::ScriptRanDry);  // waiting for a key
+  const platform::ScreenModel screen = play_.door.CallerScreen();
+  EXPECT_EQ(screen.Text(14, 29, 22), "[Q]uit back to the BBS");
+  EXPECT_EQ(screen.Text(15, 29, 22), "[L]eague standings    ");
+  for (int column : {29, 30, 31, 32}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(screen.At(15, column).attr, screen.At(14, column).attr);
+  }
 }
 
 TEST_F(LeagueScreenTest, TheStandingsPageSeventeenLinesAtATimeAndEEndsThem) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform {
 namespace {
 
@@ -41,6 +44,17 @@ TEST(Cp437, EveryByteExceptNulComesBackFromItsCharacter) {
   // NUL shows as a blank, and a blank is byte 32.
   EXPECT_EQ(Cp437ToUnicode(0), U' ');
   EXPECT_EQ(UnicodeToCp437(U' '), 0x20);
+}
+
+// Of the bytes below 0x20 only those the door sends as controls are controls;
+// the rest, and everything from 0x20 up, are characters.
+TEST(Cp437, ControlBytesAreTheOnesTheDoorSendsAsControls) {
+  const std::uint8_t controls[] = {0x00, 0x07, 0x08, 0x0A, 0x0C, 0x0D, 0x1B};
+  for (int b = 0; b < 0x100; ++b) {
+    SCOPED_TRACE(b);
+    const bool expected = std::find(std::begin(controls), std::end(controls), b) != std::end(controls);
+    EXPECT_EQ(platform::IsControlByte(static_cast<std::uint8_t>(b)), expected);
+  }
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {

@@ -167,4 +167,23 @@ TEST(FileWrites, StaleTemporariesAreRemovedByTheNextRewrite) {
   EXPECT_EQ(dir.Read("DOOR.SYS"), "line 1\r\n");
 }
 
+// A file of keys is owner-only from its first byte on, and stays so when an
+// existing readable one is replaced.
+TEST(FileWrites, APrivateFileIsReadableByItsOwnerOnly) {
+  testsupport::TempDir dir;
+  const std::string fresh = dir.File("FRESH.CFG");
+  const std::string open = dir.Write("OPEN.CFG", "old");
+  std::filesystem::permissions(open, std::filesystem::perms::all);
+  for (const std::string& path : {fresh, open}) {
+    SCOPED_TRACE(path);
+    platform::ReplacePrivateFile(path, "secret");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(platform::OthersMayRead(path));
+    EXPECT_EQ(platform::ReadFile(path), "secret");
+  }
+  std::filesystem::permissions(open, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+  EXPECT_TRUE(platform::OthersMayRead(open));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/utf8_filter.h"
 
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,9 +22,11 @@ TEST(Utf8Filter, OutputIsCodePage437AsUtf8WithControlsUntouched) {
       {"letters and symbols", "\x82\x9e\xe1\xfe\xff", "\u00e9\u20a7\u00df\u25a0\u00a0"},
       {"an ANSI sequence around art", "\x1b[1;33;44m\xdb\x1b[0m\x1b[2J\x1b[12;40H\x1b[6n",
        "\x1b[1;33;44m\u2588\x1b[0m\x1b[2J\x1b[12;40H\x1b[6n"},
-      {"CR LF BS BEL TAB FF", "a\r\n\b\a\t\f", "a\r\n\b\a\t\f"},
-      {"every other control byte and DEL", std::string("\0\x01\x0e\x1a\x1f\x7f", 6),
-       std::string("\0\x01\x0e\x1a\x1f\x7f", 6)},
+      {"the controls the door uses: CR LF BS BEL FF", "a\r\n\b\a\f", "a\r\n\b\a\f"},
+      {"NUL and DEL", std::string("\0\x7f", 2), std::string("\0\x7f", 2)},
+      {"the title's gems", "\x1b[1;36m\x04\x05\x1b[0m", "\x1b[1;36m\u2666\u2663\x1b[0m"},
+      {"the other bytes below 0x20 are glyphs", "\x01\x09\x0b\x0e\x11\x13\x1a\x1f",
+       "\u263a\u25cb\u2642\u266b\u25c4\u203c\u2192\u25bc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -58,7 +62,9 @@ TEST(Utf8Filter, KeysBecomeTheirCodePage437Byte) {
       {"no-break space", {"\u00a0"}, "\xff"},
       {"a character the code page lacks", {"a\u20ac" "b"}, "ab"},
       {"a four-byte character", {"a\U0001F600" "b"}, "ab"},
-      {"a character that is a control byte's glyph", {"a\u263a\u2302" "b"}, "ab"},
+      {"glyphs of bytes below 0x20", {"a\u2666\u2663\u263a" "b"}, "a\x04\x05\x01" "b"},
+      {"glyphs whose bytes are the door's controls, and DEL's", {"a\u2022\u25d8\u25d9\u2640\u266a\u2190\u2302" "b"},
+       "ab"},
       {"raw 8-bit bytes", {"a\x82\xb0\xff" "b"}, "ab"},
       {"stray continuation bytes", {"\x80\xbf" "a"}, "a"},
       {"C0 and C1 leads (overlong ASCII)", {"\xc0\xaf\xc1\xbf" "a"}, "a"},
@@ -81,9 +87,13 @@ TEST(Utf8Filter, KeysBecomeTheirCodePage437Byte) {
   }
 }
 
-TEST(Utf8Filter, EveryHighByteComesBackFromWhatWasSent) {
+// Every byte that travels as a glyph comes back as itself: the table is read
+// the same way in both directions.
+TEST(Utf8Filter, EveryGlyphByteComesBackFromWhatWasSent) {
   Utf8Filter filter;
-  for (int b = 0x80; b < 0x100; ++b) {
+  for (int b = 0x01; b < 0x100; ++b) {
+    if (b >= 0x20 && b < 0x80) continue;
+    if (IsControlByte(static_cast<std::uint8_t>(b))) continue;
     SCOPED_TRACE(b);
     std::string wire, door, owed;
     filter.Send(std::string(1, static_cast<char>(b)), wire);

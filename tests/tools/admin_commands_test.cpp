@@ -1,4 +1,5 @@
 #include "admin_commands.h"
+#include "sysop_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,22 @@ TEST(AdminInit, WritesAReadyInstallationAndRefusesANonEmptyDirectory) {
   EXPECT_EQ(Admin({"init", "--force", "--questions", source, target}).status, 0);
 }
 
+// init writes the notes of the system asked for, from their one text.
+TEST(AdminInit, WritesTheSysopNotesOfTheSystemAskedFor) {
+  for (admin::NotesFor system : {admin::NotesFor::Linux, admin::NotesFor::Windows}) {
+    const std::string name = admin::SysopNotesFileName(system);
+    SCOPED_TRACE(name);
+    testsupport::TempDir dir;
+    std::vector<std::string> args = {"init", "--questions", dir.Write("q.txt", CanonicalBank())};
+    if (system == admin::NotesFor::Windows) args.push_back("--windows");
+    args.push_back(dir.File("door"));
+    Result init = Admin(args);
+    ASSERT_EQ(init.status, 0) << init.err;
+    EXPECT_EQ(dir.Read("door/" + name), admin::SysopNotes(system));
+    EXPECT_NE(init.out.find(name), std::string::npos) << init.out;
+  }
+}
+
 std::string PlayerBytes(const std::string& name, const std::string& gold, const std::string& level,
                         const std::string& king) {
   velmorathane::PlayerRecord p{name, gold, "300", level, king, "12-23-2026"};
@@ -278,7 +295,10 @@ TEST(AdminErrors, ADataFileThatIsNotARegularFileIsRefused) {
     args.push_back(dir.path().string());
     if (args[1] == "remove") args.push_back("BOB");
     const std::string path = (dir.path() / c.file).string();
-    ExpectFileFailure(Admin(args), dir.path().string() + "/" + c.file, c.operation, "Is a directory");
+    // The data files are named as SETUP.DAT's data path joined to their names;
+    // SETUP.DAT as a path of the system's own.
+    const std::string named = std::string(c.file) == "SETUP.DAT" ? path : dir.path().string() + "/" + c.file;
+    ExpectFileFailure(Admin(args), named, c.operation, "Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(path)) << "left as it was";
   }
 }

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "admin_commands.h"
+#include "admin_outcome.h"
 #include "league_commands.h"
+#include "platform/files.h"
 #include "platform/hmac.h"
 #include "support/door_fixture.h"
 
@@ -15,17 +16,8 @@ namespace admin {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Admin(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunAdmin(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using admintest::Admin;
+using admintest::Outcome;
 
 class LeagueCommandsTest : public ::testing::Test {
  protected:
@@ -58,8 +50,7 @@ TEST_F(LeagueCommandsTest, EveryLeagueCommandHasHelp) {
 
 TEST_F(LeagueCommandsTest, AHubAndAMemberSetUpFromThePrintedLineExchange) {
   ASSERT_EQ(NewHub().status, 0);
-  EXPECT_EQ(fs::status(dir_.File("hub/LEAGUE.CFG")).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(platform::OthersMayRead(dir_.File("hub/LEAGUE.CFG")));
   const Outcome add = Admin({"league", "add", dir_.File("hub"), "--tag", "ALPHA", "--address", "21:1/101", "--outbox",
                          dir_.File("hub/to-alpha")});
   ASSERT_EQ(add.status, 0) << add.err;
@@ -77,8 +68,7 @@ TEST_F(LeagueCommandsTest, AHubAndAMemberSetUpFromThePrintedLineExchange) {
                           "--tag", "ALPHA", "--key", key, "--outbound", dir_.File("member/to-hub"), "--inbound",
                           dir_.File("member/in")});
   ASSERT_EQ(join.status, 0) << join.err;
-  EXPECT_EQ(fs::status(dir_.File("member/LEAGUE.CFG")).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(platform::OthersMayRead(dir_.File("member/LEAGUE.CFG")));
 
   ASSERT_EQ(Admin({"league", "exchange", dir_.File("member")}).status, 0);
   for (const fs::directory_entry& e : fs::directory_iterator(dir_.File("member/to-hub"))) {
@@ -135,9 +125,13 @@ TEST_F(LeagueCommandsTest, TheDoctorReportsTheLeaguesFoldersAndOpenKeys) {
   for (const LeagueFinding& f : CheckLeague(dir_.File("hub"))) {
     if (!f.problem.empty()) problems.push_back(f.problem);
   }
-  EXPECT_EQ(problems, (std::vector<std::string>{"LEAGUE.CFG holds keys and others may read it",
-                                                "the league's inbound " + dir_.File("hub/in") + " does not exist",
-                                                "the league has no members yet"}));
+  std::vector<std::string> expected = {"the league's inbound " + dir_.File("hub/in") + " does not exist",
+                                       "the league has no members yet"};
+  // Where the system keeps modes, a key file others may read is reported first.
+  if (platform::OthersMayRead(dir_.File("hub/LEAGUE.CFG"))) {
+    expected.insert(expected.begin(), "LEAGUE.CFG holds keys and others may read it");
+  }
+  EXPECT_EQ(problems, expected);
 }
 
 }  // namespace

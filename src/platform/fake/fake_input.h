@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fake/fake_clock.h"
 #include "platform/keyboard.h"
@@ -72,6 +73,7 @@ class FakeLine : public Line {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override { return open_ && carrierLost_; }
   void SetDtr(bool on) override { dtr_ = on; }
+  void Drain(int limitMs) override { drains_.push_back(limitMs); }
   std::string TakeNotice() override {
     if (notices_.empty()) return {};
     std::string notice = std::move(notices_.front());
@@ -106,12 +108,15 @@ class FakeLine : public Line {
   int refreshCount() const { return refreshCount_; }
   bool dtr() const { return dtr_; }
   bool carrierLost() const { return carrierLost_; }
+  // The limits of every Drain asked for, in order.
+  const std::vector<int>& drains() const { return drains_; }
 
  private:
   bool open_ = false;
   bool openSucceeds_ = true;
   bool carrierLost_ = false;
   bool dtr_ = false;
+  std::vector<int> drains_;
   std::string pending_;
   std::string sent_;
   std::deque<std::string> notices_;

@@ -3,10 +3,55 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform::posix {
+namespace {
+
+// Linux numbers the pseudo-terminals' follower side with majors 136-143.
+bool IsPseudoTerminal(const struct stat& st) {
+  return S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
+}
+
+void SleepMs(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || (::poll(nullptr, 0, static_cast<int>(left.count())) >= 0)) return;
+  }
+}
+
+}  // namespace
+
+void DrainOutput(int fd, int limitMs) {
+  struct stat st{};
+  if (fd < 0 || limitMs <= 0 || ::fstat(fd, &st) != 0) return;
+  if (IsPseudoTerminal(st)) {
+    SleepMs(limitMs < kUnobservedDrainMs ? limitMs : kUnobservedDrainMs);
+    return;
+  }
+  // TIOCOUTQ is SIOCOUTQ on Linux; FIONREAD on a pipe's writing end counts
+  // what its reader has not taken yet.
+  unsigned long request;
+  if (S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && ::isatty(fd) == 1)) {
+    request = TIOCOUTQ;
+  } else if (S_ISFIFO(st.st_mode)) {
+    request = FIONREAD;
+  } else {
+    return;
+  }
+  constexpr int kStepMs = 10;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(fd, request, &queued) != 0 || queued <= 0) return;
+    if (std::chrono::steady_clock::now() >= until) return;
+    SleepMs(kStepMs);
+  }
+}
 
 ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes) {
   if (fd < 0) return ReadResult::Closed;

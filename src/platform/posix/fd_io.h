@@ -8,6 +8,8 @@
 #include <string_view>
 #include <termios.h>
 
+#include "platform/line.h"
+
 namespace platform::posix {
 
 enum class ReadResult { Data, Nothing, Closed };
@@ -22,6 +24,14 @@ ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes = 4096);
 // everything was written, else the errno of the failure (EPIPE, EIO, ..., or
 // ETIMEDOUT when keepWaiting gave up).
 int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting);
+
+// Waits, at most limitMs, until what was written to fd has left this side:
+// a socket's send queue is empty (SIOCOUTQ), a pipe holds nothing unread, a
+// terminal's output queue is empty (TIOCOUTQ). A pseudo-terminal shows no
+// queue (its bytes are at once the other side's), so there the wait is a
+// short fixed time in which the other side can read them. Returns at once
+// for anything else.
+void DrainOutput(int fd, int limitMs);
 
 // True when poll reports a hang-up or an error on fd.
 bool HungUp(int fd);

@@ -14,8 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+#include "platform/posix/file_descriptor.h"
+
 namespace platform {
 namespace {
+
+using posix::CloseOrThrow;
+using posix::FdCloser;
+using posix::OpenOrThrow;
+using posix::OpenRegularForReading;
+using posix::ReadRange;
+using posix::RefuseUnlessRegular;
+using posix::WriteAll;
 
 bool SameNameIgnoringCase(const char* a, const std::string& b) {
   std::size_t n = std::strlen(a);
@@ -30,122 +41,6 @@ bool SameNameIgnoringCase(const char* a, const std::string& b) {
   return true;
 }
 
-void WriteAll(int fd, std::string_view bytes, const std::string& path) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(errno, "cannot write", path);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
-void WriteAllAt(int fd, std::int64_t offset, std::string_view bytes, const std::string& path) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(errno, "cannot write", path);
-    }
-    p += n;
-    offset += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
-int OpenOrThrow(const std::string& path, int flags, const char* what, mode_t mode = 0644) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw FileError(errno, what, path);
-  return fd;
-}
-
-class FdCloser {
- public:
-  explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-// A file that is not a regular one is refused: a FIFO would block the open or
-// the read until some other program writes, a device may never end.
-// A directory keeps the words it always had (what the caller was doing).
-void RefuseUnlessRegular(int fd, const std::string& path, const char* what) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw FileError(errno, "cannot examine", path);
-  if (S_ISREG(st.st_mode)) return;
-  if (S_ISDIR(st.st_mode)) throw FileError(EISDIR, what, path);
-  const char* kind = S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
-  throw FileError(kNotRegularFileError, "cannot open", path, std::string("not a regular file (") + kind + ")");
-}
-
-// Opened without waiting (a FIFO's open would wait for a writer) and kept only
-// when it is a regular file.
-int OpenRegularForReading(const std::string& path) {
-  FdCloser closer(OpenOrThrow(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, "cannot open"));
-  RefuseUnlessRegular(closer.get(), path, "cannot read");
-  return closer.Release();
-}
-
-// Up to length bytes from offset of an open file; fewer at its end.
-std::string ReadRange(int fd, std::int64_t offset, std::size_t length, const std::string& path) {
-  // Room for what the file holds, not for the whole limit: a limit is set for
-  // a hostile file, and most files are far smaller than theirs.
-  std::size_t expected = length;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0) {
-    const std::int64_t held = std::max<std::int64_t>(0, static_cast<std::int64_t>(st.st_size) - offset);
-    expected = static_cast<std::size_t>(std::min<std::int64_t>(held, static_cast<std::int64_t>(length)));
-  }
-  const auto readAt = [&](char* into, std::size_t count, std::size_t at) -> std::size_t {
-    for (;;) {
-      ssize_t n = ::pread(fd, into, count, static_cast<off_t>(offset) + static_cast<off_t>(at));
-      if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno != EINTR) throw FileError(errno, "cannot read", path);
-    }
-  };
-  std::string data(expected, '\0');
-  std::size_t got = 0;
-  while (got < data.size()) {
-    const std::size_t n = readAt(data.data() + got, data.size() - got, got);
-    if (n == 0) break;
-    got += n;
-  }
-  data.resize(got);
-  // A file that has grown since it was examined: the rest, up to the limit.
-  if (got == expected) {
-    char piece[4096];
-    while (data.size() < length) {
-      const std::size_t n = readAt(piece, std::min(sizeof piece, length - data.size()), data.size());
-      if (n == 0) break;
-      data.append(piece, n);
-    }
-  }
-  return data;
-}
-
-void CloseOrThrow(int fd, const std::string& path) {
-  if (::close(fd) != 0 && errno != EINTR) throw FileError(errno, "cannot close", path);
-}
-
 struct DirAndName {
   std::string dir;
   std::string name;
@@ -157,29 +52,12 @@ DirAndName Split(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-const char kTemporaryMark[] = ".lintrove-tmp-";
-
-// The mkstemp pattern of a temporary for dir/name.
-std::string TemporaryPattern(const DirAndName& file) { return file.dir + "/." + file.name + kTemporaryMark + "XXXXXX"; }
-
-// A temporary of this kit: ".<name>.lintrove-tmp-XXXXXX", or the unnamed
-// ".lintrove-XXXXXX" of earlier versions.
-bool IsTemporary(const std::string& entry) {
-  const std::size_t mark = entry.rfind(kTemporaryMark);
-  if (entry.size() > 1 && entry[0] == '.' && mark != std::string::npos && mark > 1 &&
-      entry.size() == mark + std::strlen(kTemporaryMark) + 6) {
-    return true;
-  }
-  const std::string unnamed = ".lintrove-";
-  return entry.size() == unnamed.size() + 6 && entry.compare(0, unnamed.size(), unnamed) == 0 &&
-         entry.find('-', unnamed.size()) == std::string::npos;
-}
-
 // A new temporary beside resolved with the permissions the file has (or a new
 // file's usual ones: mkstemp makes it readable by its owner only); its path in
 // tempPath. -1 with errno set when the directory refuses it.
 int CreateTemporary(const std::string& resolved, std::string& tempPath) {
-  std::string pattern = TemporaryPattern(Split(resolved));
+  const DirAndName file = Split(resolved);
+  std::string pattern = file.dir + "/" + TemporaryName(file.name, "XXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -205,40 +83,10 @@ void FlushDirectory(const std::string& resolved) {
   ::close(dir);
 }
 
-// Writes bytes at offset and flushes them; when that fails the file gets back
-// its old length and the old bytes of the range, then the error is thrown.
+// Writes bytes at offset through the one write-or-restore algorithm.
 void WriteAtOrRestore(int fd, std::int64_t offset, std::string_view bytes, const std::string& path) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw FileError(errno, "cannot examine", path);
-  const auto oldSize = static_cast<std::int64_t>(st.st_size);
-  std::string old;
-  if (offset < oldSize) {
-    old.resize(static_cast<std::size_t>(std::min<std::int64_t>(oldSize - offset, static_cast<std::int64_t>(bytes.size()))));
-    std::size_t got = 0;
-    while (got < old.size()) {
-      ssize_t n = ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw FileError(n < 0 ? errno : EIO, "cannot read", path);
-      got += static_cast<std::size_t>(n);
-    }
-  }
-  try {
-    WriteAllAt(fd, offset, bytes, path);
-    if (::fdatasync(fd) != 0) throw FileError(errno, "cannot write", path);
-  } catch (const FileError&) {
-    // Rewriting bytes the file already holds needs no new space.
-    if (!old.empty()) {
-      try {
-        WriteAllAt(fd, offset, old, path);
-      } catch (const FileError&) {
-        // The first error is the one to report.
-      }
-    }
-    while (::ftruncate(fd, static_cast<off_t>(oldSize)) != 0 && errno == EINTR) {
-    }
-    ::fdatasync(fd);
-    throw;
-  }
+  posix::DescriptorFile file(fd, path);
+  platform::WriteAtOrRestore(file, offset, bytes);
 }
 
 }  // namespace
@@ -366,6 +214,11 @@ void ReplacePrivateFile(const std::string& path, std::string_view bytes) {
   ::close(fd);
   if (changed != 0) throw FileError(error, "cannot protect", resolved);
   ReplaceFile(resolved, bytes);
+}
+
+bool OthersMayRead(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0;
 }
 
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {

@@ -11,6 +11,8 @@
 #include "platform/posix/fd_io.h"
 
 namespace platform::posix {
+
+void LineBackend::Drain(int limitMs) { DrainOutput(writeFd(), limitMs); }
 namespace {
 
 bool Readable(int fd) {

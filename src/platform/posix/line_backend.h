@@ -32,6 +32,8 @@ class LineBackend {
   virtual void SetDtr(bool on) = 0;
   // Discards what the system holds received but unread.
   virtual void DiscardInput() = 0;
+  // Waits, at most limitMs, until what was sent has left (fd_io.h's DrainOutput).
+  virtual void Drain(int limitMs);
   // How often the waiter must wake to look at the carrier, whose loss wakes no
   // poll (DCD on a serial device); -1 when a hang-up wakes the poll itself.
   virtual int CarrierCheckMs() const { return -1; }

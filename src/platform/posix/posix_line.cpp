@@ -161,6 +161,10 @@ void PosixLine::SetDtr(bool on) {
   if (backend_ != nullptr) backend_->SetDtr(on);
 }
 
+void PosixLine::Drain(int limitMs) {
+  if (backend_ != nullptr && !lost_) backend_->Drain(limitMs);
+}
+
 void PosixLine::AddPollFds(std::vector<pollfd>& fds) {
   // A line known to be gone is not polled: its hang-up would wake the waiter
   // at once, every time.

@@ -36,6 +36,7 @@ class PosixLine : public Line, public PollSource {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override;
   void SetDtr(bool on) override;
+  void Drain(int limitMs) override;
   std::string TakeNotice() override { return filters_.TakeNotice(); }
 
   void AddPollFds(std::vector<pollfd>& fds) override;

@@ -15,102 +15,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+#include "platform/win32/file_handle.h"
 #include "platform/win32/win32_errors.h"
 
 namespace platform {
 namespace {
 
-// Every share mode: another node may read, write, or replace the file while
-// this one has it open; the locks below are what keeps them apart.
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+using win32::CloseOrThrow;
+using win32::FlushOrThrow;
+using win32::HandleCloser;
+using win32::kShareAll;
+using win32::OpenOrThrow;
+using win32::OpenRegularForReading;
+using win32::ReadRange;
+using win32::RefuseUnlessDisk;
+using win32::SizeOf;
+using win32::ThrowLastError;
+using win32::TruncateTo;
+using win32::WriteAll;
 
 // The locks are taken on one byte far past the end of any data file, so they
 // order the nodes' read-modify-write cycles without making any data bytes
 // unreadable to a plain read (a lock on the data itself would be mandatory on
 // Windows: another node's ReadFile would fail instead of waiting).
 constexpr DWORD kLockOffsetHigh = 0x40000000;
-
-[[noreturn]] void ThrowLastError(const char* what, const std::string& path) {
-  throw FileError(win32::ErrnoForError(::GetLastError()), what, path);
-}
-
-HANDLE OpenOrThrow(const std::string& path, DWORD access, DWORD disposition, const char* what) {
-  HANDLE h = ::CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    DWORD error = ::GetLastError();
-    // A directory where a file was expected reads as a directory, not as "access denied".
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      throw FileError(EISDIR, what, path);
-    }
-    throw FileError(win32::ErrnoForError(error), what, path);
-  }
-  return h;
-}
-
-class HandleCloser {
- public:
-  explicit HandleCloser(HANDLE h) : h_(h) {}
-  ~HandleCloser() {
-    if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
-  }
-  HandleCloser(const HandleCloser&) = delete;
-  HandleCloser& operator=(const HandleCloser&) = delete;
-  HANDLE get() const { return h_; }
-  HANDLE Release() {
-    HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    return h;
-  }
-
- private:
-  HANDLE h_;
-};
-
-// A name that is no file on a disk (a named pipe, NUL, CON, a COM port) is
-// refused: reading one may wait for ever or never end.
-void RefuseUnlessDisk(HANDLE h, const std::string& path) {
-  const DWORD type = ::GetFileType(h);
-  if (type == FILE_TYPE_DISK) return;
-  const char* kind = type == FILE_TYPE_PIPE ? "a pipe" : "a device";
-  throw FileError(kNotRegularFileError, "cannot open", path, std::string("not a regular file (") + kind + ")");
-}
-
-// Opened for reading and kept only when it is a file on a disk.
-HANDLE OpenRegularForReading(const std::string& path) {
-  if (DirectoryExists(path)) throw FileError(EISDIR, "cannot read", path);  // as POSIX reports it
-  HandleCloser closer(OpenOrThrow(path, GENERIC_READ, OPEN_EXISTING, "cannot open"));
-  RefuseUnlessDisk(closer.get(), path);
-  return closer.Release();
-}
-
-void CloseOrThrow(HANDLE h, const std::string& path) {
-  if (!::CloseHandle(h)) ThrowLastError("cannot close", path);
-}
-
-// Writes everything at the handle's position, or at offset when given.
-void WriteAll(HANDLE h, std::string_view bytes, const std::string& path, std::int64_t offset = -1) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
-    DWORD written = 0;
-    OVERLAPPED at{};
-    if (offset >= 0) {
-      at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
-      at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    }
-    if (!::WriteFile(h, p, chunk, &written, offset >= 0 ? &at : nullptr)) ThrowLastError("cannot write", path);
-    if (written == 0) throw FileError(EIO, "cannot write", path);
-    p += written;
-    left -= written;
-    if (offset >= 0) offset += written;
-  }
-}
-
-void FlushOrThrow(HANDLE h, const std::string& path) {
-  if (!::FlushFileBuffers(h)) ThrowLastError("cannot write", path);
-}
 
 // The part of a path up to and including its last separator ("" for a bare name).
 std::string DirectoryPart(const std::string& path) {
@@ -130,24 +59,8 @@ bool MoveOver(const std::string& from, const std::string& to) {
   }
 }
 
-const char kTemporaryMark[] = ".lintrove-tmp-";
-
 // The name part of a path.
 std::string NamePart(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
-
-// A temporary of this kit: ".<name>.lintrove-tmp-XXXXXX", or the unnamed
-// ".lintrove-XXXXXX" of earlier versions.
-bool IsTemporary(const std::string& entry) {
-  const std::size_t markLength = sizeof kTemporaryMark - 1;
-  const std::size_t mark = entry.rfind(kTemporaryMark);
-  if (entry.size() > 1 && entry[0] == '.' && mark != std::string::npos && mark > 1 &&
-      entry.size() == mark + markLength + 6) {
-    return true;
-  }
-  const std::string unnamed = ".lintrove-";
-  return entry.size() == unnamed.size() + 6 && entry.compare(0, unnamed.size(), unnamed) == 0 &&
-         entry.find('-', unnamed.size()) == std::string::npos;
-}
 
 // A new temporary beside path, ".<name>.lintrove-tmp-XXXXXX" with six letters
 // and digits no other file has; its path in tempPath. INVALID_HANDLE_VALUE with
@@ -163,72 +76,17 @@ HANDLE CreateTemporary(const std::string& path, std::string& tempPath) {
       suffix += kDigits[seed % 36];
       seed /= 36;
     }
-    tempPath = DirectoryPart(path) + "." + NamePart(path) + kTemporaryMark + suffix;
+    tempPath = DirectoryPart(path) + TemporaryName(NamePart(path), suffix);
     HANDLE h = ::CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
   }
   return INVALID_HANDLE_VALUE;
 }
 
-std::int64_t SizeOf(HANDLE h, const std::string& path) {
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(h, &size)) ThrowLastError("cannot examine", path);
-  return static_cast<std::int64_t>(size.QuadPart);
-}
-
-void TruncateTo(HANDLE h, std::int64_t length) {
-  FILE_END_OF_FILE_INFO end{};
-  end.EndOfFile.QuadPart = length;
-  ::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end);
-}
-
-std::string ReadRange(HANDLE h, std::int64_t offset, std::size_t length, const std::string& path) {
-  std::string data(length, '\0');
-  std::size_t got = 0;
-  while (got < length) {
-    std::uint64_t at64 = static_cast<std::uint64_t>(offset) + got;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(at64 & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(at64 >> 32);
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length - got, 0x10000000));
-    DWORD n = 0;
-    if (!::ReadFile(h, data.data() + got, chunk, &n, &at)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF) break;
-      ThrowLastError("cannot read", path);
-    }
-    if (n == 0) break;
-    got += n;
-  }
-  data.resize(got);
-  return data;
-}
-
-// Writes bytes at offset and flushes them; when that fails the file gets back
-// its old length and the old bytes of the range, then the error is thrown.
+// Writes bytes at offset through the one write-or-restore algorithm.
 void WriteAtOrRestore(HANDLE h, std::int64_t offset, std::string_view bytes, const std::string& path) {
-  const std::int64_t oldSize = SizeOf(h, path);
-  std::string old;
-  if (offset < oldSize) {
-    old = ReadRange(h, offset,
-                    static_cast<std::size_t>(std::min<std::int64_t>(oldSize - offset, static_cast<std::int64_t>(bytes.size()))),
-                    path);
-  }
-  try {
-    WriteAll(h, bytes, path, offset);
-    FlushOrThrow(h, path);
-  } catch (const FileError&) {
-    // Rewriting bytes the file already holds needs no new space.
-    if (!old.empty()) {
-      try {
-        WriteAll(h, old, path, offset);
-      } catch (const FileError&) {
-        // The first error is the one to report.
-      }
-    }
-    TruncateTo(h, oldSize);
-    ::FlushFileBuffers(h);
-    throw;
-  }
+  win32::HandleFile file(h, path);
+  platform::WriteAtOrRestore(file, offset, bytes);
 }
 
 }  // namespace
@@ -344,6 +202,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 }
 
 void ReplacePrivateFile(const std::string& path, std::string_view bytes) { ReplaceFile(path, bytes); }
+
+bool OthersMayRead(const std::string&) { return false; }
 
 void WriteFileAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
   HANDLE handle = OpenOrThrow(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open");

@@ -29,6 +29,12 @@ class LineBackend {
   // The carrier as the modem lines show it; true where there are none.
   virtual bool CarrierDetected() { return true; }
   virtual void SetDtr(bool /*on*/) {}
+  // Waits for what was sent to leave, at most limitMs. Windows shows no send
+  // queue of a socket, pipe or port that could be read without waiting on
+  // it, so this is a short fixed wait in which the BBS can take the bytes.
+  virtual void Drain(int limitMs) {
+    if (limitMs > 0) ::Sleep(static_cast<DWORD>(limitMs < kUnobservedDrainMs ? limitMs : kUnobservedDrainMs));
+  }
   // Signalled when Receive may have something, or the line's state changed.
   virtual HANDLE WaitHandle() = 0;
   // Why Open failed, for the sysop.

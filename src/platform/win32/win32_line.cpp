@@ -114,6 +114,10 @@ void Win32Line::SetDtr(bool on) {
   if (backend_ != nullptr) backend_->SetDtr(on);
 }
 
+void Win32Line::Drain(int limitMs) {
+  if (backend_ != nullptr && !lost_) backend_->Drain(limitMs);
+}
+
 void Win32Line::AddWaitHandles(std::vector<HANDLE>& handles) {
   // A line known to be gone is not waited on: its signal would wake the waiter every time.
   if (backend_ == nullptr || lost_) return;

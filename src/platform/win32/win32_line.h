@@ -36,6 +36,7 @@ class Win32Line : public Line, public WaitSource {
   bool Send(std::string_view bytes) override;
   bool CarrierGone() override;
   void SetDtr(bool on) override;
+  void Drain(int limitMs) override;
   std::string TakeNotice() override { return filters_.TakeNotice(); }
 
   void AddWaitHandles(std::vector<HANDLE>& handles) override;

@@ -73,8 +73,8 @@ TEST_F(Door32SysTest, ReadsEveryWritersForm) {
     EXPECT_EQ(session.ansiMode, c.ansi ? lintrove::kTrue : lintrove::kFalse);
     EXPECT_EQ(session.colourMode, session.ansiMode);
     EXPECT_EQ(session.nodeNumber, c.node);
-    const platform::DropFileFacts facts = lintrove::DropFileLineFacts(session);
-    EXPECT_EQ(facts.line, platform::DropFileLine::Door32);
+    const lintrove::DropFileFacts facts = lintrove::DropFileLineFacts(session);
+    EXPECT_EQ(facts.line, lintrove::DropFileLine::Door32);
     EXPECT_EQ(facts.handle, c.handle);
     EXPECT_EQ(facts.telnetByDefault, c.telnet);
     EXPECT_EQ(lintrove::WriteDropFile(door), lintrove::WriteOutcome::NothingToWrite);

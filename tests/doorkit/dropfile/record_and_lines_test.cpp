@@ -129,6 +129,15 @@ TEST(SplitLines, LineEndsOfEveryKind) {
   }
 }
 
+// A line longer than any format's is kept up to the cap; the lines after it
+// are read as usual.
+TEST(SplitLines, ALineOverTheCapIsCutAndTheNextLinesFollow) {
+  const std::string longLine(lintrove::dropfile::kDropFileLineLimit + 10, 'M');
+  EXPECT_EQ(SplitLines("a\r\n" + longLine + "\r\nc\r\n", 3),
+            (std::vector<std::string>{"a", longLine.substr(0, lintrove::dropfile::kDropFileLineLimit), "c"}));
+  EXPECT_EQ(SplitLines(longLine, 3), (std::vector<std::string>{longLine.substr(0, lintrove::dropfile::kDropFileLineLimit)}));
+}
+
 // A line written back holds at most what a BBS reads as one line.
 TEST(LineWriter, LinesAreCutAtTheLongestLineABbsReads) {
   const struct {

@@ -1,10 +1,14 @@
 // The line choice as one table-like rule; see line_choice.h for the order.
-#include "platform/line_choice.h"
+#include "doorkit/line_choice.h"
 
 #include <charconv>
 
-namespace platform {
+namespace lintrove {
 namespace {
+
+using platform::LineKind;
+using platform::LineOpenRequest;
+using platform::LineProbe;
 
 std::string HandleText(std::intptr_t handle) { return std::to_string(handle); }
 
@@ -84,18 +88,6 @@ LineChoice ConnectBack(const std::string& target, const LineSwitches& switches) 
 
 }  // namespace
 
-std::string_view LineKindName(LineKind kind) {
-  switch (kind) {
-    case LineKind::SerialPort: return "serial port";
-    case LineKind::InheritedSerial: return "inherited serial line";
-    case LineKind::StandardHandles: return "standard input and output";
-    case LineKind::InheritedSocket: return "inherited socket";
-    case LineKind::ConnectTcp: return "TCP connection to the BBS";
-    case LineKind::ConnectUnix: return "Unix-socket connection to the BBS";
-  }
-  return "line";
-}
-
 LineChoice ChooseLine(const LineSwitches& switches, const DropFileFacts& dropFile, LineProbe& probe) {
   if (switches.local) return Local("LOCAL on the command line: no caller's line");
   if (switches.connect) return ConnectBack(*switches.connect, switches);
@@ -152,4 +144,4 @@ LineChoice ChooseLine(const LineSwitches& switches, const DropFileFacts& dropFil
   return Local("no drop file and no line on the command line: no caller's line");
 }
 
-}  // namespace platform
+}  // namespace lintrove

@@ -1,13 +1,16 @@
 // The line choice as the README's table: switches and drop-file facts in, the
 // line (or a local session, or a refusal) out, against a fake probe.
-#include "platform/line_choice.h"
+#include "doorkit/line_choice.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
 
-namespace platform {
+namespace lintrove {
 namespace {
+
+using platform::LineKind;
+namespace fake = platform::fake;
 
 constexpr std::intptr_t kSocket = 7;     // a connected stream socket in the probe
 constexpr std::intptr_t kNotSocket = 9;  // anything else
@@ -152,4 +155,4 @@ TEST(LineChoice, CarriesTheConnectTargetTheSerialPortAndUtf8) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace lintrove

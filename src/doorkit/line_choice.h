@@ -1,7 +1,8 @@
-// Where the caller is: the one rule that turns the command line, what the drop
-// file says about the line, and what the handles are into the line to open
-// (or none: a local session), with a short note of how it was found. Both the
-// program's entry and the kit's start-up use it, so they always agree.
+// Where the caller is: the kit's one rule that turns the command line, what
+// the drop file says about the line, and what the handles are (the platform's
+// LineProbe) into the line to open (or none: a local session), with a short
+// note of how it was found. Both the program's entry and the kit's start-up use
+// it, so they always agree.
 //
 // In order, the first that applies:
 //   "LOCAL"                      no caller's line
@@ -31,7 +32,7 @@
 #include "platform/line.h"
 #include "platform/line_probe.h"
 
-namespace platform {
+namespace lintrove {
 
 // What the command line says about the line.
 struct LineSwitches {
@@ -66,11 +67,11 @@ struct DropFileFacts {
 
 struct LineChoice {
   bool local = true;         // no caller's line: a local session
-  LineOpenRequest request;   // the line to open, when not local
+  platform::LineOpenRequest request;  // the line to open, when not local
   std::string how;           // how it was found, for the sysop's log
   std::string refusal;       // not empty: the line named is not usable; start-up ends with this
 };
 
-LineChoice ChooseLine(const LineSwitches& switches, const DropFileFacts& dropFile, LineProbe& probe);
+LineChoice ChooseLine(const LineSwitches& switches, const DropFileFacts& dropFile, platform::LineProbe& probe);
 
-}  // namespace platform
+}  // namespace lintrove
