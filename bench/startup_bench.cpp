@@ -4,8 +4,16 @@
 // on Linux starts it (DOOR.SYS, "/FD", the pty on standard input and output and
 // as the controlling terminal). The far end plays an ANSI terminal that answers
 // the cursor-position request at once. The installation is made fresh by
-// velmorathane-admin init in a temporary directory. A plain program:
-//   startup_bench [--samples N] [--door PATH] [--admin PATH]
+// velmorathane-admin init in a temporary directory. --telnet starts the door
+// on a socket instead (/CONNECT to the bench, /TELNET), the pseudo-terminal as
+// the sysop's screen, and the far end answers as a real telnet client does:
+// each option reply in a write of its own, then the cursor report apart.
+// --clean-socket is the same socket without telnet. A plain program:
+//   startup_bench [--samples N] [--door PATH] [--admin PATH] [--telnet | --clean-socket]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -34,6 +42,8 @@ constexpr int kDeadlineMs = 20000;
 
 struct Options {
   int samples = 20;
+  bool socket = false;  // the line is a socket the door connects back to
+  bool telnet = false;  // ... carrying raw telnet
   std::string door = std::string(VELMORATHANE_BINARY_DIR) + "/src/app/velmorathane";
   std::string admin = std::string(VELMORATHANE_BINARY_DIR) + "/tools/velmorathane-admin";
 };
@@ -91,6 +101,23 @@ double MeasureOnce(const Options& options, const std::filesystem::path& dir) {
   }
   const std::string slavePath = ::ptsname(master);
 
+  int listener = -1;
+  int port = 0;
+  if (options.socket) {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      std::perror("listen");
+      return -1;
+    }
+    port = ntohs(address.sin_port);
+  }
+  const std::string connect = "/CONNECT=127.0.0.1:" + std::to_string(port);
+
   std::fflush(nullptr);
   const Clock::time_point start = Clock::now();
   pid_t pid = ::fork();
@@ -108,18 +135,41 @@ double MeasureOnce(const Options& options, const std::filesystem::path& dir) {
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDERR_FILENO);
     if (::chdir(dir.c_str()) != 0) _exit(91);
-    ::execl(options.door.c_str(), options.door.c_str(), "DOOR.CFG", "/FD", static_cast<char*>(nullptr));
+    if (options.telnet) {
+      ::execl(options.door.c_str(), options.door.c_str(), "DOOR.CFG", connect.c_str(), "/TELNET",
+              static_cast<char*>(nullptr));
+    } else if (options.socket) {
+      ::execl(options.door.c_str(), options.door.c_str(), "DOOR.CFG", connect.c_str(), static_cast<char*>(nullptr));
+    } else {
+      ::execl(options.door.c_str(), options.door.c_str(), "DOOR.CFG", "/FD", static_cast<char*>(nullptr));
+    }
     _exit(92);
   }
 
   std::string seen;
   double ms = -1;
   bool answered = false;
+  bool negotiated = false;
   const Clock::time_point deadline = start + std::chrono::milliseconds(kDeadlineMs);
-  while (Clock::now() < deadline) {
-    if (!ReadSome(master, seen, 50)) break;
+  int line = master;  // where the caller's bytes come and go
+  std::string sysopScreen;
+  if (options.socket) {
+    pollfd p{listener, POLLIN, 0};
+    line = ::poll(&p, 1, kDeadlineMs) == 1 ? ::accept(listener, nullptr, nullptr) : -1;
+    if (line < 0) std::fprintf(stderr, "the door never connected\n");
+  }
+  while (line >= 0 && Clock::now() < deadline) {
+    if (options.socket) ReadSome(master, sysopScreen, 0);  // the sysop's screen is kept flowing
+    if (!ReadSome(line, seen, options.socket ? 5 : 50)) break;
+    if (options.telnet && !negotiated && seen.find("\xff\xfb\x01") != std::string::npos) {
+      // A telnet client's replies to the door's offer, each a write of its own.
+      for (const char* reply : {"\xff\xfd\x01", "\xff\xfd\x03", "\xff\xfb\x00", "\xff\xfd\x00"}) {
+        WriteAll(line, reply, 3);
+      }
+      negotiated = true;
+    }
     if (!answered && seen.find(kCursorRequest) != std::string::npos) {
-      WriteAll(master, kCursorReport, std::strlen(kCursorReport));
+      WriteAll(line, kCursorReport, std::strlen(kCursorReport));
       answered = true;
     }
     if (answered && seen.find(kTitleEnd) != std::string::npos) {
@@ -139,6 +189,11 @@ double MeasureOnce(const Options& options, const std::filesystem::path& dir) {
       break;
     }
     ReadSome(master, seen, 20);
+    if (options.socket && line >= 0) ReadSome(line, seen, 0);
+  }
+  if (options.socket) {
+    if (line >= 0) ::close(line);
+    ::close(listener);
   }
   ::close(master);
   return ms;
@@ -152,10 +207,14 @@ Options ParseOptions(int argc, char** argv) {
       options.samples = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--door" && i + 1 < argc) {
       options.door = argv[++i];
+    } else if (a == "--telnet") {
+      options.socket = options.telnet = true;
+    } else if (a == "--clean-socket") {
+      options.socket = true;
     } else if (a == "--admin" && i + 1 < argc) {
       options.admin = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: startup_bench [--samples N] [--door PATH] [--admin PATH]\n");
+      std::fprintf(stderr, "usage: startup_bench [--samples N] [--door PATH] [--admin PATH] [--telnet | --clean-socket]\n");
       std::exit(2);
     }
   }
@@ -197,6 +256,7 @@ int main(int argc, char** argv) {
   }
   std::sort(times.begin(), times.end());
   const auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+  std::printf("%s", options.telnet ? "telnet socket, negotiation answered first: " : options.socket ? "clean socket: " : "");
   std::printf("exec to the whole title screen, %zu starts: median %.1f ms, min %.1f ms, p90 %.1f ms, max %.1f ms\n",
               times.size(), at(0.5), times.front(), at(0.9), times.back());
   if (failures != 0) std::printf("%d starts never showed the title\n", failures);

@@ -220,10 +220,13 @@ bool ListenForCursorReport(Door& door, int ms) {
       left += kReportEndMs;
     }
     if (left <= 0) break;
+    const std::uint64_t arrivedBefore = p.line.BytesArrived();
     p.waiter.WaitForInput(static_cast<int>(left));
-    // Woken with nothing on the line: a sysop key, which is left for later. It
+    // Woken with nothing for the door: bytes the line's filters took in (a
+    // telnet client's answers to the negotiation, sent apart from its report)
+    // mean waiting on at once; else a sysop key, which is left for later. It
     // would wake the waiter again at once, so the rest is slept in ticks.
-    if (SerialCharsWaiting(door) == 0) {
+    if (SerialCharsWaiting(door) == 0 && p.line.BytesArrived() == arrivedBefore) {
       const std::int64_t rest = end - p.clock.MonotonicMs();
       if (rest > 0) p.waiter.Sleep(static_cast<int>(std::min<std::int64_t>(rest, platform::TicksToMs(1))));
     }

@@ -31,6 +31,8 @@ void RunSysopShell(Door& door) {
   DisplayText(door, std::string_view("Sysop has exited to DOS ..."), 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   NewLines(door, 1);
 
+  // The caller sees the message before the shell, which may run for minutes.
+  door.platform.line.Flush();
   console.SetTextArea(1, 25);
   console.SetAttribute(TextAttribute(7, 0));
   console.ClearAll();

@@ -69,8 +69,16 @@ class Line {
   virtual bool CharsWaiting() = 0;
   // The next received byte (0-255), or -1 when none is waiting.
   virtual int ReadChar() = 0;
-  // Sends every byte in order; false when the carrier is gone (nothing more is sent).
+  // Sends every byte in order; false when the carrier is gone (nothing more is
+  // sent). A line may gather what is sent and write it out in one piece at
+  // the next Flush, which the waiter does before it blocks or pauses.
   virtual bool Send(std::string_view bytes) = 0;
+  // Writes out at once what Send has gathered.
+  virtual void Flush() {}
+  // How many bytes have arrived from the wire since the line opened, before
+  // any filter: a wake that brought only bytes the filters took in (a telnet
+  // negotiation) shows here and not in CharsWaiting.
+  virtual std::uint64_t BytesArrived() const { return 0; }
   // True when the line is open and the carrier is absent (peer closed, hung up, DCD low).
   virtual bool CarrierGone() = 0;
   virtual void SetDtr(bool on) = 0;

@@ -777,6 +777,21 @@ TEST_F(DetectGraphicsTest, AnswerEndsTheProbeAsSoonAsItIsWholeAndIsPurged) {
   }
 }
 
+// A telnet client answers the door's offer before the cursor report, each in a
+// read of its own: the filters take the answers in, and the probe waits on at
+// once instead of sleeping a tick, ending as the report is whole.
+TEST_F(DetectGraphicsTest, NegotiationTakenInByTheFiltersCostsTheProbeNoTick) {
+  testsupport::DoorFixture door;
+  door.PresetRemoteAnsi();
+  door.session.ansiMode = 0;
+  door.fake.script.Absorbed("\xff\xfd\x01", 2).Absorbed("\xff\xfd\x03", 1).Absorbed("\xff\xfb\x00", 1);
+  door.fake.script.Caller("\x1b[24;80R", 2);
+  const std::int64_t start = door.fake.clock.nowMs();
+  lintrove::DetectGraphics(door.door);
+  EXPECT_EQ(door.session.ansiMode, -1);
+  EXPECT_EQ(door.fake.clock.nowMs() - start, 6);
+}
+
 TEST_F(DetectGraphicsTest, SysopKeyDuringTheProbeWaitsForLater) {
   fixture.fake.script.Sysop("x", 100);
   const std::int64_t start = fixture.fake.clock.nowMs();

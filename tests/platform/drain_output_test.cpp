@@ -57,9 +57,17 @@ TEST(DrainOutput, ReturnsOnceTheReaderHasTakenEverything) {
         taken += static_cast<std::size_t>(n);
       }
     });
+    const auto start = std::chrono::steady_clock::now();
     platform::posix::DrainOutput(ends.write, 10000);
-    EXPECT_EQ(taken.load(), kFarewell.size()) << "the wait ended before the reader had everything";
+    // What the reader has not taken when the wait ends: the reader may still be
+    // counting its last read, but nothing may be left in the queue.
+    int unread = -1;
+    ASSERT_EQ(::ioctl(ends.read, FIONREAD, &unread), 0);
+    EXPECT_EQ(unread, 0) << "the wait ended before the reader had everything";
+    // The reader starts 100 ms late (counted from before this clock started).
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "it did not wait";
     reader.join();
+    EXPECT_EQ(taken.load(), kFarewell.size());
     ::close(ends.write);
     ::close(ends.read);
   }

@@ -78,6 +78,7 @@ TEST_F(SerialLineTest, BytesPassBothWaysUnchanged) {
 
   std::string toCaller = "hello\n\x1b[1;33;40m" + std::string(3000, '\xdb');
   EXPECT_TRUE(line.Send(toCaller));
+  line.Flush();
   EXPECT_EQ(pty.ReadMaster(toCaller.size()), toCaller);
 }
 
@@ -146,6 +147,7 @@ TEST_F(SerialLineTest, AnInheritedDescriptorIsAdoptedAndLeftOpen) {
   pty.WriteMaster("y\r");
   EXPECT_EQ(Receive(2), "y\r");
   EXPECT_TRUE(line.Send("ok\xdb"));
+  line.Flush();
   EXPECT_EQ(pty.ReadMaster(3), "ok\xdb");
   // A pseudo-terminal has no modem lines: the carrier counts as present.
   EXPECT_FALSE(line.CarrierGone());

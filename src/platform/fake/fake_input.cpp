@@ -46,6 +46,9 @@ void FakeWaiter::Release(InputScript::Step& step) {
     case InputScript::Source::Line:
       line_.Deliver(step.bytes);
       break;
+    case InputScript::Source::Absorbed:
+      line_.Absorb(step.bytes);
+      break;
     case InputScript::Source::Keyboard:
       keyboard_.Deliver(step.bytes);
       break;

@@ -27,7 +27,7 @@ class ScriptRanDry : public std::runtime_error {
 
 class InputScript {
  public:
-  enum class Source { Line, Keyboard, CarrierDrop, Terminate };
+  enum class Source { Line, Absorbed, Keyboard, CarrierDrop, Terminate };
   struct Step {
     Source source;
     std::string bytes;
@@ -36,6 +36,12 @@ class InputScript {
 
   InputScript& Caller(std::string_view bytes, std::int64_t delayMs = 0) {
     steps_.push_back({Source::Line, std::string(bytes), delayMs});
+    return *this;
+  }
+  // Bytes that arrive on the line and that its filters take in (a telnet
+  // client's answers to the negotiation): nothing for the door to read.
+  InputScript& Absorbed(std::string_view bytes, std::int64_t delayMs = 0) {
+    steps_.push_back({Source::Absorbed, std::string(bytes), delayMs});
     return *this;
   }
   // A sysop key: one character, or ExtendedKey(scan) for an extended key.
@@ -74,6 +80,7 @@ class FakeLine : public Line {
   bool CarrierGone() override { return open_ && carrierLost_; }
   void SetDtr(bool on) override { dtr_ = on; }
   void Drain(int limitMs) override { drains_.push_back(limitMs); }
+  std::uint64_t BytesArrived() const override { return arrived_; }
   std::string TakeNotice() override {
     if (notices_.empty()) return {};
     std::string notice = std::move(notices_.front());
@@ -84,7 +91,12 @@ class FakeLine : public Line {
   // Test side.
   // A notice from the line's filters, as a telnet negotiation bound gives one.
   void AddNotice(std::string notice) { notices_.push_back(std::move(notice)); }
-  void Deliver(std::string_view bytes) { pending_.append(bytes); }
+  void Deliver(std::string_view bytes) {
+    pending_.append(bytes);
+    arrived_ += bytes.size();
+  }
+  // Bytes the line's filters took in: they arrived, and nothing is for the door.
+  void Absorb(std::string_view bytes) { arrived_ += bytes.size(); }
   void LoseCarrier() { carrierLost_ = true; }
   void SetOpenSucceeds(bool ok) { openSucceeds_ = ok; }
   // Open fails and gives this reason.
@@ -118,6 +130,7 @@ class FakeLine : public Line {
   bool dtr_ = false;
   std::vector<int> drains_;
   std::string pending_;
+  std::uint64_t arrived_ = 0;
   std::string sent_;
   std::deque<std::string> notices_;
   std::string openFailure_;

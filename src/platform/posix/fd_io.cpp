@@ -4,6 +4,7 @@
 #include <chrono>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -78,12 +79,15 @@ ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes) {
   return ReadResult::Closed;
 }
 
-int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting) {
+int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting,
+             bool socket) {
   if (fd < 0) return EBADF;
   // Descriptors handed over by the BBS are blocking, and their flags are shared
   // with it, so they are not switched to non-blocking. Waiting in poll() for
   // room and writing modest pieces keeps a stopped reader (a caller's XOFF, a
-  // stuck socket) from holding the door inside write() for ever.
+  // stuck socket) from holding the door inside write() for ever. A socket is
+  // given everything at once without blocking (MSG_DONTWAIT), so that a
+  // gathered update leaves in one write.
   constexpr std::size_t kPiece = 1024;
   using Steady = std::chrono::steady_clock;
   Steady::time_point lastProgress = Steady::now();
@@ -99,7 +103,8 @@ int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64
       if (keepWaiting && !keepWaiting(stalledMs())) return ETIMEDOUT;
       continue;
     }
-    ssize_t n = ::write(fd, bytes.data(), bytes.size() < kPiece ? bytes.size() : kPiece);
+    ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                       : ::write(fd, bytes.data(), bytes.size() < kPiece ? bytes.size() : kPiece);
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       lastProgress = Steady::now();

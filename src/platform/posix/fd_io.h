@@ -22,8 +22,10 @@ ReadResult ReadAvailable(int fd, std::string& out, std::size_t maxBytes = 4096);
 // slices of at most a second and asks keepWaiting(milliseconds since the last
 // byte went out) after each, giving up when it says no. Returns 0 when
 // everything was written, else the errno of the failure (EPIPE, EIO, ..., or
-// ETIMEDOUT when keepWaiting gave up).
-int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting);
+// ETIMEDOUT when keepWaiting gave up). A socket's bytes go in one send where
+// there is room, pieces of other descriptors in writes of at most 1 KiB.
+int WriteAll(int fd, std::string_view bytes, const std::function<bool(std::int64_t stalledMs)>& keepWaiting,
+             bool socket = false);
 
 // Waits, at most limitMs, until what was written to fd has left this side:
 // a socket's send queue is empty (SIOCOUTQ), a pipe holds nothing unread, a

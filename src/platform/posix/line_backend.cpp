@@ -6,13 +6,15 @@
 #include <limits>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/line_policy.h"
 #include "platform/posix/fd_io.h"
 
 namespace platform::posix {
 
-void LineBackend::Drain(int limitMs) { DrainOutput(writeFd(), limitMs); }
+void FdBackend::Drain(int limitMs) { DrainOutput(writeFd(), limitMs); }
 namespace {
 
 bool Readable(int fd) {
@@ -48,16 +50,16 @@ bool HeldSettings::Save(int fd) {
 bool HeldSettings::Apply(int fd, const termios& changed) {
   failure_.clear();
   if (fd_ != fd && !Save(fd)) {
-    failure_ = std::string("its settings cannot be read: ") + std::strerror(errno);
+    failure_ = std::string("its settings cannot be read: ") + line_policy::Reason(errno);
     return false;
   }
   restore_.Arm(fd_, &saved_);
   applied_ = changed;
   termios held{};
   if (SetAttributes(fd_, applied_) != 0) {
-    failure_ = std::string("its settings were refused: ") + std::strerror(errno);
+    failure_ = std::string("its settings were refused: ") + line_policy::Reason(errno);
   } else if (::tcgetattr(fd_, &held) != 0) {
-    failure_ = std::string("its settings cannot be read back: ") + std::strerror(errno);
+    failure_ = std::string("its settings cannot be read back: ") + line_policy::Reason(errno);
   } else if (!SettingsHeld(applied_, held)) {
     failure_ = "it did not take all of its settings";
   }
@@ -80,6 +82,24 @@ void HeldSettings::RestoreTo(const termios& t) {
   restore_.Disarm();
   SetAttributes(fd_, t);
   fd_ = -1;
+}
+
+bool FdBackend::Receive(std::string& bytes) {
+  if (readFd() < 0) return false;
+  return ReadAvailable(readFd(), bytes, kReceiveChunk) != ReadResult::Closed;
+}
+
+bool FdBackend::Transmit(std::string_view bytes, std::int64_t stallLimitMs) {
+  if (writeFd() < 0) return false;
+  return WriteAll(
+             writeFd(), bytes,
+             [stallLimitMs](std::int64_t stalledMs) { return !TerminationRequested() && stalledMs < stallLimitMs; },
+             IsSocket()) == 0;
+}
+
+bool FdBackend::HungUp() {
+  if (readFd() < 0) return false;
+  return posix::HungUp(readFd()) || (writeFd() != readFd() && posix::HungUp(writeFd()));
 }
 
 // The standard handles.
@@ -113,6 +133,8 @@ bool StandardHandlesBackend::Open(const LineOpenRequest&) {
       }
     }
   }
+  struct stat output{};
+  outputIsSocket_ = ::fstat(STDOUT_FILENO, &output) == 0 && S_ISSOCK(output.st_mode);
   open_ = true;
   return true;
 }
@@ -128,13 +150,6 @@ void StandardHandlesBackend::Close() {
 void StandardHandlesBackend::Refresh() {
   input_.Reapply();
   output_.Reapply();
-}
-
-void StandardHandlesBackend::DecodeInput(std::string& bytes) {
-  if (!eraseIsDel_) return;
-  for (char& c : bytes) {
-    if (c == '\x7f') c = '\x08';
-  }
 }
 
 void StandardHandlesBackend::DiscardInput() {
@@ -172,7 +187,7 @@ bool SerialBackend::Open(const LineOpenRequest& request) {
     fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    failure_ = path + ": " + std::strerror(errno);
+    failure_ = line_policy::Failure(path, errno);
     return false;
   }
   return Take(fd, path, true);
@@ -185,7 +200,7 @@ bool SerialBackend::Take(int fd, const std::string& name, bool owned) {
     return false;
   };
   if (::isatty(fd) != 1) return refuse("not a terminal device");
-  if (!held_.Save(fd)) return refuse(std::string("its settings cannot be read: ") + std::strerror(errno));
+  if (!held_.Save(fd)) return refuse(std::string("its settings cannot be read: ") + line_policy::Reason(errno));
   termios t = held_.saved();
   // Speed, parity and data bits stay as the BBS set them; INPCK and IGNPAR too.
   MakeRaw(t, false);

@@ -1,9 +1,8 @@
-// One kind of caller's line behind PosixLine: how it is opened, set up, given
-// back, and what its modem lines say. PosixLine does the reading, writing and
-// carrier bookkeeping that all kinds share over the backend's descriptors.
-// Kinds: the handle the BBS handed over (standard input and output), a
-// serial device, and a stream socket (socket_backend.h). Telnet and UTF-8 are
-// not kinds: PosixLine puts them as filters over any backend's stream.
+// The POSIX kinds of caller's line under StreamLine, all over file
+// descriptors: the handle the BBS handed over (standard input and output), a
+// serial device, and a stream socket (socket_backend.h). FdBackend reads and
+// writes their descriptors the same way for all; each kind says how it is
+// opened, set up, given back, and what its modem lines say.
 #pragma once
 
 #include <string>
@@ -12,37 +11,24 @@
 
 #include "platform/environment.h"
 #include "platform/line.h"
+#include "platform/line_backend.h"
 #include "platform/posix/signals.h"
 
 namespace platform::posix {
 
-class LineBackend {
+class FdBackend : public LineBackend {
  public:
-  virtual ~LineBackend() = default;
-  virtual bool Open(const LineOpenRequest& request) = 0;
-  // Why Open failed, naming the device; empty when it gave no reason.
-  virtual std::string OpenFailure() const { return failure_; }
-  virtual void Close() = 0;
-  // Re-applies the settings and modem lines; never closes anything.
-  virtual void Refresh() = 0;
   virtual int readFd() const = 0;
   virtual int writeFd() const = 0;
-  // The carrier as the modem lines show it; true when they cannot be read.
-  virtual bool CarrierDetected() = 0;
-  virtual void SetDtr(bool on) = 0;
-  // Discards what the system holds received but unread.
-  virtual void DiscardInput() = 0;
+  bool Receive(std::string& bytes) override;
+  bool Transmit(std::string_view bytes, std::int64_t stallLimitMs) override;
+  bool HungUp() override;
   // Waits, at most limitMs, until what was sent has left (fd_io.h's DrainOutput).
-  virtual void Drain(int limitMs);
-  // How often the waiter must wake to look at the carrier, whose loss wakes no
-  // poll (DCD on a serial device); -1 when a hang-up wakes the poll itself.
-  virtual int CarrierCheckMs() const { return -1; }
-  // Protocol filtering; a plain line passes bytes through.
-  virtual void DecodeInput(std::string& /*bytes*/) {}
-  virtual std::string EncodeOutput(std::string_view bytes) { return std::string(bytes); }
+  void Drain(int limitMs) override;
 
  protected:
-  std::string failure_;
+  // Whether the descriptors are a socket (written with send, not in pieces).
+  virtual bool IsSocket() const { return false; }
 };
 
 // A terminal's settings held for the session and put back on Close and on
@@ -73,7 +59,7 @@ class HeldSettings {
 
 // The caller's line is the process's standard input and output, as the BBS
 // handed them over. A terminal there is put into raw 8-bit mode for the session.
-class StandardHandlesBackend : public LineBackend {
+class StandardHandlesBackend : public FdBackend {
  public:
   bool Open(const LineOpenRequest& request) override;
   void Close() override;
@@ -83,11 +69,16 @@ class StandardHandlesBackend : public LineBackend {
   bool CarrierDetected() override { return true; }
   void SetDtr(bool) override {}
   void DiscardInput() override;
-  // DEL (127) becomes backspace (8), the only one the door knows, when it is
-  // the terminal's erase character: most callers' Backspace keys send it.
-  void DecodeInput(std::string& bytes) override;
+  // A terminal on standard input whose erase character is DEL: most callers'
+  // Backspace keys send it.
+  bool ErasesWithDel() const override { return eraseIsDel_; }
+
+ protected:
+  // Standard output may be a socket the BBS handed over as it is.
+  bool IsSocket() const override { return outputIsSocket_; }
 
  private:
+  bool outputIsSocket_ = false;
   bool open_ = false;
   bool eraseIsDel_ = false;  // a terminal on standard input erases with DEL
   HeldSettings input_;
@@ -96,11 +87,11 @@ class StandardHandlesBackend : public LineBackend {
 
 // A serial device: port n is /dev/ttyS<n-1> unless VELMORATHANE_PORT<n> names
 // another, or the descriptor the BBS left open (InheritedSerial), which must be
-// a terminal device and is left open at the end. Speed, parity and data bits stay as the BBS set them; DTR and RTS
-// are raised, RTS/CTS and XON/XOFF handshaking switched on, HUPCL cleared so
+// a terminal device and is left open at the end. Speed, parity and data bits
+// stay as the BBS set them; DTR and RTS are raised, RTS/CTS and XON/XOFF handshaking switched on, HUPCL cleared so
 // closing never hangs up. Carrier comes from DCD; where the modem lines cannot
 // be read (a pseudo-terminal), the carrier counts as present.
-class SerialBackend : public LineBackend {
+class SerialBackend : public FdBackend {
  public:
   explicit SerialBackend(Environment& environment) : environment_(environment) {}
   ~SerialBackend() override { Close(); }

@@ -12,6 +12,8 @@ class PollSource {
   virtual ~PollSource() = default;
   virtual void AddPollFds(std::vector<pollfd>& fds) = 0;
   virtual bool HasBufferedInput() = 0;
+  // Called before every wait and pause: a line writes out what it gathered.
+  virtual void BeforeWait() {}
   // The longest the waiter may block for this source's sake; -1 = no limit.
   virtual int MaxWaitMs() { return -1; }
 };

@@ -30,6 +30,7 @@ void PosixWaiter::Block(std::vector<pollfd>& fds, int timeoutMs) {
 }
 
 void PosixWaiter::WaitForInput(int timeoutMs) {
+  for (PollSource* source : sources_) source->BeforeWait();
   if (posix::TerminationRequested()) return;
   std::vector<pollfd> fds;
   for (PollSource* source : sources_) {
@@ -42,6 +43,7 @@ void PosixWaiter::WaitForInput(int timeoutMs) {
 }
 
 void PosixWaiter::Sleep(int ms) {
+  for (PollSource* source : sources_) source->BeforeWait();
   std::vector<pollfd> fds;
   std::int64_t deadline = clock_.MonotonicMs() + std::max(ms, 0);
   // Woken only by a termination request; anything else that wakes poll early

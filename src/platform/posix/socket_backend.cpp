@@ -1,5 +1,7 @@
 #include "platform/posix/socket_backend.h"
 
+#include "platform/line_policy.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,13 +18,10 @@
 namespace platform::posix {
 namespace {
 
-// Keepalive: the first probe after 30 s of silence, then every 5 s; three
-// unanswered probes end the connection (read then fails with ETIMEDOUT).
-constexpr int kKeepIdleS = 30;
-constexpr int kKeepIntervalS = 5;
-constexpr int kKeepCount = 3;
+using namespace line_policy;
 
-void KeepAlive(int fd) {
+// Keepalive and no delay, on TCP only (a Unix socket has neither).
+void SetUpTcp(int fd) {
   sockaddr_storage local{};
   socklen_t length = sizeof local;
   if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) return;
@@ -32,7 +31,6 @@ void KeepAlive(int fd) {
   ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleS, sizeof kKeepIdleS);
   ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalS, sizeof kKeepIntervalS);
   ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepCount, sizeof kKeepCount);
-  // Keys typed one at a time go out at once.
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
@@ -85,7 +83,7 @@ bool SocketBackend::Adopt(std::intptr_t handle) {
   owned_ = false;
   // A program the sysop's shell starts must not hold the caller's socket.
   ::fcntl(fd_, F_SETFD, ::fcntl(fd_, F_GETFD) | FD_CLOEXEC);
-  KeepAlive(fd_);
+  SetUpTcp(fd_);
   return true;
 }
 
@@ -135,16 +133,17 @@ bool SocketBackend::ConnectBack(const LineOpenRequest& request) {
     if (error == 0) {
       fd_ = fd;
       owned_ = true;
-      KeepAlive(fd_);
+      SetUpTcp(fd_);
       return true;
     }
     ::close(fd);
     // The BBS may still be setting up its end: nobody listening yet, or no socket file yet.
-    const bool worthAnotherTry = error == ECONNREFUSED || error == ENOENT || error == EAGAIN;
-    if (!worthAnotherTry || Steady::now() + std::chrono::milliseconds(kConnectPauseMs) >= deadline) break;
+    if (!WorthAnotherConnectTry(error) || Steady::now() + std::chrono::milliseconds(kConnectPauseMs) >= deadline) {
+      break;
+    }
     Pause(kConnectPauseMs);
   }
-  failure_ = "connect to " + target + ": " + std::strerror(error);
+  failure_ = NobodyAnswers(target, error);
   return false;
 }
 

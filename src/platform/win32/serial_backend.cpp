@@ -2,12 +2,15 @@
 // or the handle of one the BBS left open (left open at the end: it is the
 // BBS's), which must be a comm device opened for overlapped I/O.
 // Speed, parity and data bits stay as the BBS set them; DTR is raised and
-// RTS/CTS handshaking switched on. The carrier is the modem's RLSD (DCD). The
+// RTS/CTS and XON/XOFF handshaking switched on, and the settings are read back
+// to see that they held. The carrier is the modem's RLSD (DCD). The
 // waiter waits on a WaitCommEvent for received bytes and RLSD changes.
 #include <algorithm>
 #include <string>
 
+#include "platform/line_policy.h"
 #include "platform/win32/line_backend.h"
+#include "platform/win32/win32_errors.h"
 
 #include <winternl.h>
 
@@ -26,7 +29,17 @@ bool OpenedForOverlappedIo(HANDLE handle) {
   return (mode & kSynchronousIo) == 0;
 }
 
-class SerialBackend : public LineBackend {
+int LastErrno() { return ErrnoForError(::GetLastError()); }
+
+// What SetCommState must have taken for the line to run as the door needs.
+bool SettingsHeld(const DCB& wanted, const DCB& held) {
+  return wanted.BaudRate == held.BaudRate && wanted.ByteSize == held.ByteSize && wanted.Parity == held.Parity &&
+         wanted.StopBits == held.StopBits && wanted.fBinary == held.fBinary &&
+         wanted.fDtrControl == held.fDtrControl && wanted.fRtsControl == held.fRtsControl &&
+         wanted.fOutxCtsFlow == held.fOutxCtsFlow && wanted.fOutX == held.fOutX && wanted.fInX == held.fInX;
+}
+
+class SerialBackend : public Win32Backend {
  public:
   explicit SerialBackend(Environment& environment) : environment_(environment) {}
   ~SerialBackend() override { Close(); }
@@ -41,7 +54,7 @@ class SerialBackend : public LineBackend {
     handle_ = ::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_FLAG_OVERLAPPED, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
-      failure_ = device + " cannot be opened";
+      failure_ = line_policy::Failure(device, LastErrno());
       return false;
     }
     owned_ = true;
@@ -78,14 +91,23 @@ class SerialBackend : public LineBackend {
       return false;
     }
     haveSaved_ = true;
+    if (std::string why = Apply(); !why.empty()) {
+      failure_ = name + ": " + why;
+      Close();
+      return false;
+    }
     wait_.hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     io_.hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    Refresh();
     return true;
   }
 
   void Refresh() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
+    if (handle_ != INVALID_HANDLE_VALUE) Apply();
+  }
+
+  // Sets the line up and reads the settings back; empty when they all held,
+  // else why not.
+  std::string Apply() {
     DCB dcb = saved_;
     dcb.fBinary = TRUE;
     dcb.fDtrControl = dtrWanted_ ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
@@ -94,11 +116,22 @@ class SerialBackend : public LineBackend {
     dcb.fOutxDsrFlow = FALSE;
     dcb.fDsrSensitivity = FALSE;
     dcb.fAbortOnError = FALSE;
-    ::SetCommState(handle_, &dcb);
+    dcb.fOutX = TRUE;
+    dcb.fInX = TRUE;
+    dcb.XonChar = 0x11;
+    dcb.XoffChar = 0x13;
+    if (dcb.XonLim == 0) dcb.XonLim = kXonLimit;
+    if (dcb.XoffLim == 0) dcb.XoffLim = kXoffLimit;
+    if (!::SetCommState(handle_, &dcb)) return "its settings were refused: " + line_policy::Reason(LastErrno());
+    DCB held{};
+    held.DCBlength = sizeof held;
+    if (!::GetCommState(handle_, &held)) return "its settings cannot be read back: " + line_policy::Reason(LastErrno());
+    if (!SettingsHeld(dcb, held)) return "it did not take all of its settings";
     // Reads return at once with what is there.
     COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
     ::SetCommTimeouts(handle_, &timeouts);
     ::SetCommMask(handle_, EV_RXCHAR | EV_RLSD);
+    return {};
   }
 
   void Close() override {
@@ -122,15 +155,17 @@ class SerialBackend : public LineBackend {
 
   bool Receive(std::string& bytes) override {
     if (handle_ == INVALID_HANDLE_VALUE) return false;
-    char buffer[4096];
-    for (;;) {
-      DWORD got = 0;
-      if (!::ReadFile(handle_, buffer, sizeof buffer, &got, &io_)) {
-        if (::GetLastError() != ERROR_IO_PENDING || !::GetOverlappedResult(handle_, &io_, &got, TRUE)) return false;
-      }
-      if (got == 0) return true;
-      bytes.append(buffer, got);
+    char buffer[kReceiveChunk];
+    DWORD got = 0;
+    if (!::ReadFile(handle_, buffer, sizeof buffer, &got, &io_)) {
+      if (::GetLastError() != ERROR_IO_PENDING || !::GetOverlappedResult(handle_, &io_, &got, TRUE)) return false;
     }
+    bytes.append(buffer, got);
+    return true;
+  }
+
+  void DiscardInput() override {
+    if (handle_ != INVALID_HANDLE_VALUE) ::PurgeComm(handle_, PURGE_RXCLEAR);
   }
 
   bool Transmit(std::string_view bytes, std::int64_t stallLimitMs) override {
@@ -183,6 +218,11 @@ class SerialBackend : public LineBackend {
   }
 
  private:
+  // Where the driver sends XON and XOFF, in bytes of its input buffer, when
+  // the BBS left none.
+  static constexpr WORD kXonLimit = 2048;
+  static constexpr WORD kXoffLimit = 512;
+
   Environment& environment_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool owned_ = true;  // opened here; an adopted handle is the BBS's
@@ -197,7 +237,7 @@ class SerialBackend : public LineBackend {
 
 }  // namespace
 
-std::unique_ptr<LineBackend> MakeSerialBackend(Environment& environment) {
+std::unique_ptr<Win32Backend> MakeSerialBackend(Environment& environment) {
   return std::make_unique<SerialBackend>(environment);
 }
 

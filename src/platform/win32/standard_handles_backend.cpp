@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/cr_lf_filter.h"
 #include "platform/win32/line_backend.h"
 
 namespace platform::win32 {
@@ -80,7 +81,7 @@ DWORD WINAPI WriteStandardOutput(void* parameter) {
   }
 }
 
-class StandardHandlesBackend : public LineBackend {
+class StandardHandlesBackend : public Win32Backend {
  public:
   ~StandardHandlesBackend() override { Close(); }
 
@@ -135,12 +136,18 @@ class StandardHandlesBackend : public LineBackend {
   bool Receive(std::string& bytes) override {
     if (inbox_ == nullptr) return false;
     std::lock_guard<std::mutex> lock(inbox_->mutex);
-    bytes += inbox_->bytes;
-    inbox_->bytes.clear();
+    const std::size_t take = std::min(inbox_->bytes.size(), kReceiveChunk);
+    bytes.append(inbox_->bytes, 0, take);
+    inbox_->bytes.erase(0, take);
+    // What came before the end is read first.
+    if (!inbox_->bytes.empty()) return true;
     if (inbox_->ended) return false;
     ::ResetEvent(inbox_->event);
     return true;
   }
+
+  // Synchronet's Standard I/O ends each line the caller types with CR LF.
+  std::unique_ptr<StreamFilter> StreamConvention() override { return std::make_unique<CrLfFilter>(); }
 
   bool Transmit(std::string_view bytes, std::int64_t stallLimitMs) override {
     if (writer_ == nullptr || stalled_) return false;
@@ -171,6 +178,6 @@ class StandardHandlesBackend : public LineBackend {
 
 }  // namespace
 
-std::unique_ptr<LineBackend> MakeStandardHandlesBackend() { return std::make_unique<StandardHandlesBackend>(); }
+std::unique_ptr<Win32Backend> MakeStandardHandlesBackend() { return std::make_unique<StandardHandlesBackend>(); }
 
 }  // namespace platform::win32

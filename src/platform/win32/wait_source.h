@@ -15,6 +15,8 @@ class WaitSource {
   // Takes in what is ready without waiting, then adds the handles to wait on.
   virtual void AddWaitHandles(std::vector<HANDLE>& handles) = 0;
   virtual bool HasBufferedInput() = 0;
+  // Called before every wait and pause: a line writes out what it gathered.
+  virtual void BeforeWait() {}
   // The longest the waiter may block for this source's sake; -1 = no limit.
   virtual int MaxWaitMs() { return -1; }
 };

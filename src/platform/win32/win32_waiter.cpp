@@ -13,6 +13,7 @@ Win32Waiter::Win32Waiter(std::vector<WaitSource*> sources) : sources_(std::move(
 bool Win32Waiter::TerminationRequested() { return win32::TerminationRequested(); }
 
 void Win32Waiter::WaitForInput(int timeoutMs) {
+  for (WaitSource* source : sources_) source->BeforeWait();
   if (win32::TerminationRequested()) return;
   std::vector<HANDLE> handles;
   for (WaitSource* source : sources_) {
@@ -27,6 +28,9 @@ void Win32Waiter::WaitForInput(int timeoutMs) {
                            static_cast<DWORD>(std::max(timeoutMs, 0)));
 }
 
-void Win32Waiter::Sleep(int ms) { ::WaitForSingleObject(TerminationEvent(), static_cast<DWORD>(std::max(ms, 0))); }
+void Win32Waiter::Sleep(int ms) {
+  for (WaitSource* source : sources_) source->BeforeWait();
+  ::WaitForSingleObject(TerminationEvent(), static_cast<DWORD>(std::max(ms, 0)));
+}
 
 }  // namespace platform::win32

@@ -6,7 +6,8 @@ target_sources(platform_tests PRIVATE
   platform/win32/remote_caller.cpp
   platform/win32/win32_door_session_test.cpp
   platform/win32/win32_files_test.cpp
-  platform/win32/win32_line_test.cpp)
+  platform/win32/win32_line_system.cpp
+  platform/win32/win32_pipe_serial_line_test.cpp)
 # The whole door in this process, on the Windows platform.
 target_link_libraries(platform_tests PRIVATE app)
 

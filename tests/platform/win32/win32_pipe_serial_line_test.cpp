@@ -1,5 +1,6 @@
-// The Windows line over a loopback socket (inherited by handle, or connected
-// back) and over pipes as the standard handles, waited on by the Windows waiter.
+// The Windows line over pipes as the standard handles, waited on by the
+// Windows waiter, and its serial ports refused. Its sockets keep the contract
+// every system keeps (line_contract_test.cpp).
 #include "platform/win32/win32_line.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,7 @@
 #include <string>
 
 #include "platform/fake/fake_platform.h"
-#include "platform/win32/win32_line_probe.h"
 #include "platform/win32/win32_waiter.h"
-#include "remote_caller.h"
 
 namespace {
 
@@ -20,26 +19,6 @@ using platform::win32::Win32Waiter;
 
 constexpr int kWaitMs = 20000;
 
-std::string ReadSome(SOCKET s, std::size_t atLeast) {
-  std::string got;
-  while (got.size() < atLeast) {
-    fd_set ready;
-    FD_ZERO(&ready);
-    FD_SET(s, &ready);
-    timeval wait{kWaitMs / 1000, 0};
-    if (::select(0, &ready, nullptr, nullptr, &wait) != 1) break;
-    char buffer[1024];
-    int n = ::recv(s, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
-void SendAll(SOCKET s, const std::string& bytes) {
-  ASSERT_EQ(::send(s, bytes.data(), static_cast<int>(bytes.size()), 0), static_cast<int>(bytes.size()));
-}
-
 // Reads what the line has until `count` bytes came, waiting in the waiter.
 std::string Take(Win32Line& line, Win32Waiter& waiter, std::size_t count) {
   std::string got;
@@ -49,107 +28,6 @@ std::string Take(Win32Line& line, Win32Waiter& waiter, std::size_t count) {
     while (line.CharsWaiting()) got += static_cast<char>(line.ReadChar());
   }
   return got;
-}
-
-LineOpenRequest Inherited(SOCKET s, bool telnet = false) {
-  LineOpenRequest request = platform::RequestFor(LineKind::InheritedSocket);
-  request.handle = static_cast<std::intptr_t>(s);
-  request.telnet = telnet;
-  return request;
-}
-
-class Win32SocketLine : public ::testing::Test {
- protected:
-  platform::fake::FakeEnvironment environment_;
-  win32test::LoopbackPair pair_;
-  Win32Line line_{environment_};
-  Win32Waiter waiter_{{&line_}};
-};
-
-TEST_F(Win32SocketLine, InheritedSocketCarriesBytesBothWaysAndStaysOpenForTheBbs) {
-  ASSERT_NE(pair_.bbs, INVALID_SOCKET);
-  ASSERT_TRUE(platform::win32::Win32LineProbe().IsConnectedStreamSocket(static_cast<std::intptr_t>(pair_.bbs)));
-  ASSERT_TRUE(line_.Open(Inherited(pair_.bbs)));
-  ASSERT_TRUE(line_.Send("Hello \xdb\xff"));
-  EXPECT_EQ(ReadSome(pair_.caller, 8), "Hello \xdb\xff");
-  SendAll(pair_.caller, "yes\r\xff");
-  EXPECT_EQ(Take(line_, waiter_, 5), "yes\r\xff");
-  EXPECT_FALSE(line_.CarrierGone());
-  line_.Close();
-  // The BBS's socket is still its own, open and usable.
-  SendAll(pair_.bbs, "after");
-  EXPECT_EQ(ReadSome(pair_.caller, 5), "after");
-}
-
-TEST_F(Win32SocketLine, APeerThatClosesIsALostCarrierAndWakesTheWaiter) {
-  ASSERT_TRUE(line_.Open(Inherited(pair_.bbs)));
-  ::closesocket(pair_.TakeCaller());
-  const ULONGLONG before = ::GetTickCount64();
-  waiter_.WaitForInput(kWaitMs);
-  EXPECT_LT(::GetTickCount64() - before, static_cast<ULONGLONG>(kWaitMs));
-  EXPECT_FALSE(line_.CharsWaiting());
-  EXPECT_TRUE(line_.CarrierGone());
-  EXPECT_FALSE(line_.Send("anyone?"));
-}
-
-TEST_F(Win32SocketLine, RawTelnetIsFilteredBothWays) {
-  ASSERT_TRUE(line_.Open(Inherited(pair_.bbs, true)));
-  const std::string opening = ReadSome(pair_.caller, 3);
-  ASSERT_FALSE(opening.empty());
-  EXPECT_EQ(static_cast<unsigned char>(opening[0]), 0xFF);  // the door offers its options
-  ASSERT_TRUE(line_.Send("x\xffy"));
-  std::string sent = ReadSome(pair_.caller, 4);
-  EXPECT_NE(sent.find("x\xff\xffy"), std::string::npos);
-  // A command is taken out, IAC IAC is one 0xFF, CR NUL is CR.
-  SendAll(pair_.caller, std::string("a\xff\xf1" "b\xff\xff" "c\r\0", 9));
-  EXPECT_EQ(Take(line_, waiter_, 5), "ab\xff" "c\r");
-}
-
-TEST_F(Win32SocketLine, AHandleThatIsNoConnectedSocketIsRefused) {
-  win32test::LoopbackListener listening;
-  platform::win32::Win32LineProbe probe;
-  EXPECT_FALSE(probe.IsConnectedStreamSocket(static_cast<std::intptr_t>(listening.socket)));
-  HANDLE file = ::CreateFileA("NUL", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_FALSE(probe.IsConnectedStreamSocket(reinterpret_cast<std::intptr_t>(file)));
-  EXPECT_FALSE(line_.Open(Inherited(reinterpret_cast<SOCKET>(file))));
-  EXPECT_NE(line_.OpenFailure(), "");
-  ::CloseHandle(file);
-  EXPECT_FALSE(probe.IsConnectedStreamSocket(-1));
-}
-
-TEST(Win32ConnectBack, ReachesTheBbsListenerAndCarriesBytes) {
-  platform::fake::FakeEnvironment environment;
-  win32test::LoopbackListener listener;
-  Win32Line line(environment);
-  Win32Waiter waiter({&line});
-  LineOpenRequest request = platform::RequestFor(LineKind::ConnectTcp);
-  request.host = "127.0.0.1";
-  request.tcpPort = listener.port;
-  ASSERT_TRUE(line.Open(request)) << line.OpenFailure();
-  SOCKET bbs = listener.Accept(kWaitMs);
-  ASSERT_NE(bbs, INVALID_SOCKET);
-  ASSERT_TRUE(line.Send("title"));
-  EXPECT_EQ(ReadSome(bbs, 5), "title");
-  SendAll(bbs, "k");
-  EXPECT_EQ(Take(line, waiter, 1), "k");
-  ::closesocket(bbs);
-}
-
-TEST(Win32ConnectBack, NobodyListeningFailsWithinTheBoundAndSaysWhy) {
-  platform::fake::FakeEnvironment environment;
-  int port = 0;
-  {
-    win32test::LoopbackListener closed;  // a port that was just free
-    port = closed.port;
-  }
-  Win32Line line(environment);
-  LineOpenRequest request = platform::RequestFor(LineKind::ConnectTcp);
-  request.host = "127.0.0.1";
-  request.tcpPort = port;
-  const ULONGLONG before = ::GetTickCount64();
-  EXPECT_FALSE(line.Open(request));
-  EXPECT_LT(::GetTickCount64() - before, 30000u);
-  EXPECT_NE(line.OpenFailure().find(std::to_string(port)), std::string::npos) << line.OpenFailure();
 }
 
 // The standard handles are pipes, as Synchronet's Standard I/O gives them.
@@ -192,6 +70,7 @@ class Win32PipeLine : public ::testing::Test {
 TEST_F(Win32PipeLine, BytesFlowBothWaysAndEachCrLfIsOneCr) {
   ASSERT_TRUE(line_.Open(platform::RequestFor(LineKind::StandardHandles)));
   ASSERT_TRUE(line_.Send("Question 1?\r\n"));
+  waiter_.WaitForInput(0);  // what was gathered leaves as the door waits
   EXPECT_EQ(CallerReads(), "Question 1?\r\n");
   CallerSends("Paris\r\n");
   CallerSends("y\r");
@@ -235,7 +114,7 @@ TEST(Win32SerialLine, APortThatDoesNotExistIsRefusedByName) {
   platform::fake::FakeEnvironment environment;
   Win32Line line(environment);
   EXPECT_FALSE(line.Open(platform::RequestFor(LineKind::SerialPort, 15)));
-  EXPECT_NE(line.OpenFailure().find("COM15"), std::string::npos) << line.OpenFailure();
+  EXPECT_EQ(line.OpenFailure(), "\\\\.\\COM15: No such file or directory");
 }
 
 // A handle the BBS names as its serial line but which is no comm device: a
