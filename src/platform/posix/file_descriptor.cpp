@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace platform::posix {
 
@@ -69,11 +70,12 @@ int OpenRegularForReading(const std::string& path) {
 std::string ReadRange(int fd, std::int64_t offset, std::size_t length, const std::string& path) {
   // Room for what the file holds, not for the whole limit: a limit is set for
   // a hostile file, and most files are far smaller than theirs.
-  std::size_t expected = length;
+  std::size_t expected = 0;  // unknown: all of it is read in pieces below
   struct stat st {};
   if (::fstat(fd, &st) == 0) {
-    const std::int64_t held = std::max<std::int64_t>(0, static_cast<std::int64_t>(st.st_size) - offset);
-    expected = static_cast<std::size_t>(std::min<std::int64_t>(held, static_cast<std::int64_t>(length)));
+    const std::uint64_t held =
+        st.st_size > offset ? static_cast<std::uint64_t>(static_cast<std::int64_t>(st.st_size) - offset) : 0;
+    expected = static_cast<std::size_t>(std::min<std::uint64_t>(held, length));
   }
   const auto readAt = [&](char* into, std::size_t count, std::size_t at) -> std::size_t {
     for (;;) {
