@@ -21,6 +21,7 @@
 #include "platform/fake/fake_platform.h"
 #include "support/built_door.h"
 #include "support/door_fixture.h"
+#include "support/peak_memory.h"
 #include "support/pty_process.h"
 
 namespace {
@@ -133,12 +134,7 @@ TEST_F(HostileFilesTest, SighupOrSigtermEndTheDoorDuringTheStartUp) {
   }
 }
 
-// The largest amount of memory the process has held, in bytes.
-long PeakMemory() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss * 1024L;
-}
+using testsupport::PeakMemory;
 
 // A DOOR.SYS that a fault made 1 GB long (sparse: no disk is used) is read as
 // far as its 52 lines go: its lines are the sample's and the process never
@@ -174,7 +170,9 @@ TEST_F(HostileFilesTest, AGigabytePlayerFileIsReadAChunkAtATime) {
   EXPECT_EQ(game.state.playerRecordNumber, (1ULL << 30) / velmorathane::kPlayerRecordLength + 1);
   EXPECT_TRUE(game.state.kingExists);
   EXPECT_EQ(game.state.kingRecordNumber, 2U);
-  EXPECT_LT(PeakMemory() - before, 64L << 20);
+  if (testsupport::kPeakMemoryShowsWhatIsHeld) {
+    EXPECT_LT(PeakMemory() - before, 64L << 20);
+  }
 }
 
 }  // namespace
