@@ -14,6 +14,7 @@
 #include "installation.h"
 #include "league_commands.h"
 #include "maintenance.h"
+#include "failure_text.h"
 #include "platform/files.h"
 #include "question_bank.h"
 #include "question_file.h"
@@ -104,10 +105,6 @@ const std::map<std::string, std::string> kHelp = {
     {"kings list",
      "usage: velmorathane-admin kings list DIR\n"
      "Shows the King's list of DIR: every reign in the order of the crownings.\n"},
-};
-
-struct Usage : std::runtime_error {
-  using std::runtime_error::runtime_error;
 };
 
 struct Command {
@@ -338,15 +335,8 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return 0;
     }
     return it->second(c, out, err);
-  } catch (const Usage& e) {
-    err << "velmorathane-admin: " << e.what() << " (see velmorathane-admin --help)\n";
-    return 2;
-  } catch (const platform::FileError& e) {
-    err << "velmorathane-admin: " << e.path() << ": " << e.operation() << ": " << e.reason() << "\n";
-    return 1;
-  } catch (const std::exception& e) {
-    err << "velmorathane-admin: " << e.what() << "\n";
-    return 1;
+  } catch (...) {
+    return ReportFailure(std::current_exception(), err, "velmorathane-admin --help");
   }
 }
 

@@ -23,6 +23,18 @@ std::string FailureText(const std::exception_ptr& error) {
   }
 }
 
+int ReportFailure(const std::exception_ptr& error, std::ostream& err, const std::string& helpCommand) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Usage& e) {
+    err << "velmorathane-admin: " << e.what() << " (see " << helpCommand << ")\n";
+    return 2;
+  } catch (...) {
+    err << "velmorathane-admin: " << FailureText(std::current_exception()) << "\n";
+    return 1;
+  }
+}
+
 FolderKeeper::FolderKeeper() : folder_(platform::CurrentDirectory()) {}
 
 FolderKeeper::~FolderKeeper() {

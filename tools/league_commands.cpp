@@ -12,6 +12,7 @@
 #include "game/league/league_exchange.h"
 #include "game/league/league_packet.h"
 #include "game/league/league_store.h"
+#include "failure_text.h"
 #include "installation.h"
 #include "platform/files.h"
 #include "platform/hmac.h"
@@ -50,10 +51,6 @@ const std::map<std::string, std::string> kLeagueHelp = {
      "usage: velmorathane-admin league season DIR\n"
      "On the hub: ends the season (its High King and top three go to the hall of seasons) and begins\n"
      "the next; the hub's packets carry it to the members. Local games are not reset.\n"},
-};
-
-struct Usage : std::runtime_error {
-  using std::runtime_error::runtime_error;
 };
 
 struct Parsed {
@@ -318,16 +315,9 @@ int RunLeagueCommand(const std::vector<std::string>& args, std::ostream& out, st
       return 0;
     }
     return it->second(p, out);
-  } catch (const Usage& e) {
-    err << "velmorathane-admin: " << e.what() << " (see velmorathane-admin league " << (args.size() > 1 ? args[1] : "")
-        << " --help)\n";
-    return 2;
-  } catch (const platform::FileError& e) {
-    err << "velmorathane-admin: " << e.path() << ": " << e.operation() << ": " << e.reason() << "\n";
-    return 1;
-  } catch (const std::exception& e) {
-    err << "velmorathane-admin: " << e.what() << "\n";
-    return 1;
+  } catch (...) {
+    return ReportFailure(std::current_exception(), err,
+                         "velmorathane-admin league " + (args.size() > 1 ? args[1] : "") + " --help");
   }
 }
 

@@ -2,12 +2,12 @@
 #include "game/high_scores.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "doorkit/continue_prompts.h"
 #include "doorkit/display_text.h"
 #include "doorkit/text_utils.h"
+#include "game/best_records.h"
 #include "game/data_file.h"
 #include "game/play_screen.h"
 
@@ -42,46 +42,22 @@ void CollectHighScores(Game& game) {
   GameState& s = game.state;
   s.haveScores = false;
   s.highScoreCount = 0;
-  // The ranked players in file order, with their keys and record numbers. Past
-  // twice the table's size the poorer half goes (of equal gold the later
-  // record), so the file is read a chunk at a time and this never holds more.
-  struct Ranked {
-    std::size_t number;
-    double key;
-    std::string line;
-  };
-  std::vector<Ranked> ranked;
-  const auto better = [](const Ranked& a, const Ranked& b) {
-    return a.key != b.key ? a.key > b.key : a.number < b.number;
-  };
-  const auto keepBest = [&] {
-    std::nth_element(ranked.begin(), ranked.begin() + kHighScoreTableSize - 1, ranked.end(), better);
-    ranked.resize(kHighScoreTableSize);
-  };
-  // Once the table is full, a record that ranks no higher than its poorest
-  // line cannot enter it: it is passed over without being made a line.
-  std::optional<double> floor;
+  // A record that cannot rank among the table's lines is passed over without
+  // being made a line.
+  BestRecords<std::string> best(kHighScoreTableSize);
   ForEachRecord(s.playersFilePath, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
     if (lintrove::UpperCase(lintrove::Trim(record.substr(kPlayerKingFlagOffset, kPlayerKingFlagWidth))) == "Y") {
       return true;
     }
     const double key = lintrove::NumericValue(lintrove::Trim(record.substr(kPlayerGoldOffset, kPlayerGoldWidth)));
-    if (floor && key <= *floor) return true;
-    ranked.push_back({number, key, HighScoreLine(ParsePlayerRecord(record))});
-    if (ranked.size() == 2 * kHighScoreTableSize) {
-      keepBest();
-      floor = std::min_element(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-                return a.key < b.key;
-              })->key;
-    }
+    if (best.Admits(key)) best.Add(number, key, HighScoreLine(ParsePlayerRecord(record)));
     return true;
   });
-  if (ranked.size() > kHighScoreTableSize) keepBest();
-  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.number < b.number; });
+  std::vector<BestRecords<std::string>::Kept> ranked = std::move(best).Take();
 
   s.highScoreLines.assign(1, std::string());  // slot 0 unused
   s.highScoreLines.reserve(ranked.size() + 1);
-  for (Ranked& r : ranked) s.highScoreLines.push_back(std::move(r.line));
+  for (auto& r : ranked) s.highScoreLines.push_back(std::move(r.item));
   s.haveScores = !ranked.empty();
   s.highScoreCount = static_cast<std::int32_t>(s.highScoreLines.size() - 1);
   if (s.haveScores) SortByGold(game);
@@ -93,30 +69,40 @@ void CollectHighScores(Game& game) {
   }
 }
 
-void SortByGold(std::vector<std::string>& lines, std::int32_t n) {
-  if (n < 1) return;
-  // Keys once per line, exchanged with their lines, so a pass costs no parsing.
-  std::vector<double> keys(static_cast<std::size_t>(n) + 1, 0.0);
-  for (std::int32_t i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = GoldKey(lines[static_cast<std::size_t>(i)]);
-
-  std::int32_t gap = 1;
+std::vector<std::size_t> GoldRanking(std::vector<double> keys) {
+  const auto n = static_cast<std::int64_t>(keys.size());
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::int64_t gap = 1;
   while (n >= gap) gap *= 2;
   while (gap > 1) {
     gap = (gap - 1) / 2;
     bool exchanged = true;
     while (exchanged) {
       exchanged = false;
-      for (std::int32_t i = 1; i <= n - gap; ++i) {
-        auto a = static_cast<std::size_t>(i);
-        auto b = static_cast<std::size_t>(i + gap);
+      for (std::int64_t i = 0; i < n - gap; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        const auto b = static_cast<std::size_t>(i + gap);
         if (keys[b] > keys[a]) {
           std::swap(keys[a], keys[b]);
-          std::swap(lines[a], lines[b]);
+          std::swap(order[a], order[b]);
           exchanged = true;
         }
       }
     }
   }
+  return order;
+}
+
+void SortByGold(std::vector<std::string>& lines, std::int32_t n) {
+  if (n < 1) return;
+  const auto count = static_cast<std::size_t>(n);
+  std::vector<double> keys(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = GoldKey(lines[i + 1]);
+  std::vector<std::string> sorted(count);
+  const std::vector<std::size_t> order = GoldRanking(std::move(keys));
+  for (std::size_t i = 0; i < count; ++i) sorted[i] = std::move(lines[order[i] + 1]);
+  std::move(sorted.begin(), sorted.end(), lines.begin() + 1);
 }
 
 void SortByGold(Game& game) { SortByGold(game.state.highScoreLines, game.state.highScoreCount); }

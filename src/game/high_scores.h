@@ -30,8 +30,12 @@ inline constexpr std::size_t kHighScoreTableSize = 10000;
 // chunk at a time.
 void CollectHighScores(Game& game);
 
-// Sorts lines 1..n of a slot-0-unused table, highest gold first, by the game's
-// own diminishing-gap exchange procedure (which fixes the order of equal keys).
+// The order the game's own diminishing-gap exchange procedure leaves a list of
+// gold amounts in, highest first: the indices of keys. The order of equal keys
+// it gives depends on the whole list, not on the keys' places alone.
+std::vector<std::size_t> GoldRanking(std::vector<double> keys);
+
+// Sorts lines 1..n of a slot-0-unused table, highest gold first, in that order.
 void SortByGold(std::vector<std::string>& lines, std::int32_t n);
 void SortByGold(Game& game);
 

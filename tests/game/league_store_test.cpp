@@ -2,11 +2,16 @@
 // high-score list, the High King, the seasons and the state file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
 #include <string>
 
 #include "doorkit/text_utils.h"
+#include "game/high_scores.h"
 #include "game/league/league_store.h"
 #include "game/player_record.h"
+#include "support/door_fixture.h"
 
 namespace velmorathane::league {
 namespace {
@@ -85,12 +90,79 @@ TEST(LeagueStore, ASnapshotHoldsTheTableNotTheWholeBoard) {
   for (int i = 0; i < 10000; ++i) file += Record("Player " + std::to_string(i), i);
   file += Record("The King", 50, "Y");
   file += Record("", 99999);  // an empty name is nobody
-  const Snapshot s = LocalSnapshot(file);
+  testsupport::TempDir dir;
+  const Snapshot s = LocalSnapshot(dir.Write("PLAYERS.DAT", file));
   ASSERT_EQ(s.players.size(), kTablePlaces);
   EXPECT_EQ(s.players[0].name, "Player 9999");
   EXPECT_EQ(s.players[kTablePlaces - 1].name, "Player 9970");
   ASSERT_TRUE(s.hasKing);
   EXPECT_EQ(s.king.name, "The King");
+  EXPECT_FALSE(LocalSnapshot(dir.File("ABSENT.DAT")).hasKing);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ABSENT.DAT"))) << "an absent file is not created";
+}
+
+// The snapshot's players are the head of the board's high-score list: every
+// player sorted by the game's own sort, whose order of equal golds depends on
+// the whole list; past the high-score table's size, its best players (of equal
+// gold the earlier) in file order. The boards span several of the chunks the
+// file is read in, with ties across the snapshot's last place.
+TEST(LeagueStore, ASnapshotIsTheHeadOfTheBoardsHighScoreList) {
+  const struct {
+    const char* name;
+    int players;
+    int (*gold)(int);
+  } cases[] = {
+      {"ties across the last place", 100, [](int i) { return i % 9 == 0 ? 900 : i % 3 == 0 ? 500 : 10 * (i % 7); }},
+      {"few golds over several chunks", 3000, [](int i) { return (i * 7919) % 5 * 100; }},
+      {"everybody equal", 2500, [](int) { return 0; }},
+      {"a few rich among equals", 2500, [](int i) { return i % 997 == 5 ? 1000 + i : 0; }},
+      {"more players than the table", static_cast<int>(kHighScoreTableSize) + 700,
+       [](int i) { return (i * 31) % 11 * 1000; }},
+  };
+  testsupport::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file;
+    // The expected order, worked out on the whole board at once.
+    std::vector<std::pair<std::string, int>> ranked;
+    for (int i = 1; i <= c.players; ++i) {
+      const std::string name = "P" + std::to_string(i);
+      if (i % 250 == 17) {
+        file += Record("   ", 99999);  // nobody
+      } else if (i == 40) {
+        file += Record("", 50, "Y");  // a King without a name is nobody too
+      } else if (i == 41 || i == 2100) {
+        file += Record("King " + name, 50, "Y");  // the first named King is the King
+      } else {
+        file += Record(name, c.gold(i));
+        ranked.push_back({name, c.gold(i)});
+      }
+    }
+    if (ranked.size() > kHighScoreTableSize) {
+      std::vector<std::size_t> places(ranked.size());
+      std::iota(places.begin(), places.end(), std::size_t{0});
+      std::stable_sort(places.begin(), places.end(),
+                       [&](std::size_t a, std::size_t b) { return ranked[a].second > ranked[b].second; });
+      places.resize(kHighScoreTableSize);
+      std::sort(places.begin(), places.end());
+      std::vector<std::pair<std::string, int>> best;
+      for (std::size_t p : places) best.push_back(ranked[p]);
+      ranked = best;
+    }
+    std::vector<double> golds;
+    for (const auto& r : ranked) golds.push_back(r.second);
+    std::vector<std::string> expected;
+    for (std::size_t i : GoldRanking(golds)) {
+      if (expected.size() < kTablePlaces) expected.push_back(ranked[i].first);
+    }
+
+    const Snapshot s = LocalSnapshot(dir.Write("PLAYERS.DAT", file));
+    std::vector<std::string> names;
+    for (const Player& p : s.players) names.push_back(p.name);
+    EXPECT_EQ(names, expected);
+    ASSERT_TRUE(s.hasKing);
+    EXPECT_EQ(s.king.name, "King P41");
+  }
 }
 
 TEST(LeagueStore, ClosingASeasonKeepsItsHighKingAndTopThreeInTheHall) {

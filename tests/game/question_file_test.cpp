@@ -78,6 +78,21 @@ TEST_F(LoadQuestionTest, AFileWithNoQuestionAtAllLoadsNothing) {
   EXPECT_EQ(s.currentAnswer, "previous answer");
 }
 
+TEST_F(LoadQuestionTest, OnlyTheNumberWrittenPlainlyIsDrawnAndItsFirstAnswerableRecord) {
+  // "04 " and "+4 " are not 4; the blank answer is passed over; of the two
+  // good records of 4 the first is the one asked.
+  std::string file = "04 " + MakeQuestionRecord(4, "ZERO FOUR", "ZF").substr(3);
+  file += "+4 " + MakeQuestionRecord(4, "PLUS FOUR", "PF").substr(3);
+  file += MakeQuestionRecord(4, "BLANK FOUR", "");
+  file += MakeQuestionRecord(4, "FIRST FOUR", "FIRST") + MakeQuestionRecord(4, "SECOND FOUR", "SECOND");
+  dir_.Write("VQQUEST1.DAT", file);
+  Want(1);
+  ASSERT_TRUE(LoadQuestion(game_));
+  EXPECT_EQ(game_.state.wantedNumber, 4);
+  EXPECT_EQ(game_.state.currentQuestion, Padded("FIRST FOUR"));
+  EXPECT_EQ(game_.state.currentAnswer, Padded("FIRST"));
+}
+
 TEST(FindQuestion, ComparesTheTrimmedNumberWithTheDecimalText) {
   const std::string file = MakeQuestionRecord(5, "A", "B") + "05 " + MakeQuestionRecord(50, "C", "D").substr(3);
   EXPECT_TRUE(FindQuestion(file, 5).has_value());

@@ -141,6 +141,26 @@ void SetAge(const std::string& path, int seconds) {
   ::utimes(path.c_str(), times);
 }
 
+// A read within a limit gives what the file holds from the offset, never more
+// than the limit, whether the limit is far larger than the file or not.
+TEST(FileReads, ARangeGivesWhatTheFileHoldsUpToTheLimit) {
+  testsupport::TempDir dir;
+  const std::string path = dir.Write("RANGE.DAT", "0123456789");
+  const struct {
+    std::int64_t offset;
+    std::size_t length;
+    const char* expected;
+  } cases[] = {
+      {0, 4, "0123"}, {0, 64 * 1024, "0123456789"}, {8, 100, "89"}, {10, 5, ""}, {20, 5, ""}, {3, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+    EXPECT_EQ(platform::ReadFileRange(path, c.offset, c.length), c.expected);
+    platform::LockedFile file(path, platform::LockedFile::Lock::Shared, false);
+    EXPECT_EQ(file.ReadAt(c.offset, static_cast<std::int64_t>(c.length)), c.expected);
+  }
+}
+
 // What a rewrite killed midway leaves is named after its file and removed by
 // the next rewrite in that directory once it is stale; a fresh one may belong
 // to a rewrite still going on, and other files are never touched.

@@ -9,7 +9,6 @@
 
 #include "doorkit/sysop_log.h"
 #include "doorkit/text_utils.h"
-#include "game/data_file.h"
 #include "game/league/league_packet.h"
 #include "game/league/league_screen.h"
 #include "platform/files.h"
@@ -170,7 +169,7 @@ class Exchange {
 
   void RefreshOwnSnapshot() {
     const std::string players = platform::ResolveFileName(dataDir_ + "PLAYERS.DAT");
-    Snapshot local = LocalSnapshot(platform::FileExists(players) ? ReadDataFile(players) : std::string());
+    Snapshot local = LocalSnapshot(players);
     local.tag = config_.tag;
     const auto own = std::find_if(state_.boards.begin(), state_.boards.end(),
                                   [&](const Snapshot& s) { return s.tag == config_.tag; });

@@ -2,9 +2,12 @@
 #include "game/league/league_store.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "doorkit/text_utils.h"
+#include "game/best_records.h"
+#include "game/data_file.h"
 #include "game/high_scores.h"
 #include "game/league/league_config.h"
 #include "game/league/league_text.h"
@@ -16,17 +19,18 @@ namespace {
 
 constexpr std::string_view kMagic = "VELMORATHANE LEAGUE STATE 1";
 
+// A gold text's key as the high-score list reads it from its column.
+double GoldKey(const std::string& gold) {
+  return lintrove::NumericValue(lintrove::Trim(lintrove::FitText(gold, kPlayerGoldWidth)));
+}
+
 // The order of the high-score list for a list of gold texts: indices, best
 // first, as the game's own sort leaves equal golds.
 std::vector<std::size_t> GoldOrder(const std::vector<std::string>& golds) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < golds.size(); ++i) {
-    lines.push_back(std::string(44, ' ') + lintrove::FitText(golds[i], kPlayerGoldWidth) + " " + std::to_string(i));
-  }
-  SortByGold(lines, static_cast<std::int32_t>(golds.size()));
-  std::vector<std::size_t> order;
-  for (std::size_t i = 1; i < lines.size(); ++i) order.push_back(std::stoul(lines[i].substr(52)));
-  return order;
+  std::vector<double> keys;
+  keys.reserve(golds.size());
+  for (const std::string& gold : golds) keys.push_back(GoldKey(gold));
+  return GoldRanking(std::move(keys));
 }
 
 Player FromRecord(const PlayerRecord& r) {
@@ -160,28 +164,44 @@ void CloseSeason(State& s, std::int64_t newSeason) {
   s.season = newSeason;
 }
 
-Snapshot LocalSnapshot(std::string_view playerFile) {
+Snapshot LocalSnapshot(const std::string& playersPath) {
   Snapshot snapshot;
-  std::vector<Player> players;
-  std::vector<std::string> golds;
-  const std::size_t count = PlayerRecordCount(playerFile);
-  for (std::size_t n = 1; n <= count; ++n) {
-    const Player p = FromRecord(ParsePlayerRecord(PlayerRecordBytes(playerFile, n)));
-    if (p.name.empty()) continue;
-    const PlayerRecord r = ParsePlayerRecord(PlayerRecordBytes(playerFile, n));
-    if (lintrove::UpperCase(lintrove::Trim(r.kingFlag)) == "Y") {
-      if (!snapshot.hasKing) {
-        snapshot.hasKing = true;
-        snapshot.king = p;
-      }
-      continue;
+  if (!platform::FileExists(playersPath)) return snapshot;
+  // The players are ranked as the high-score table ranks them: its best
+  // kHighScoreTableSize (of equal gold the earlier), in file order, sorted as
+  // the game sorts. The game's order of equal golds depends on every player
+  // sorted, so fewer kept would change it; the file is read a chunk at a time.
+  // A record is held as its bytes and made a player once it is in the table.
+  using Bytes = std::array<char, kPlayerRecordLength>;
+  BestRecords<Bytes> best(kHighScoreTableSize);
+  ForEachRecord(playersPath, kPlayerRecordLength, [&](std::size_t number, std::string_view record) {
+    const bool king =
+        lintrove::UpperCase(lintrove::Trim(record.substr(kPlayerKingFlagOffset, kPlayerKingFlagWidth))) == "Y";
+    if (king && snapshot.hasKing) return true;
+    const double key = GoldKey(StoredNumberText(
+        lintrove::NumericValue(lintrove::Trim(record.substr(kPlayerGoldOffset, kPlayerGoldWidth)))));
+    if (!king && !best.Admits(key)) return true;
+    if (lintrove::Trim(lintrove::CleanName(record.substr(kPlayerNameOffset, kPlayerNameWidth))).empty()) {
+      return true;  // nobody
     }
-    players.push_back(p);
-    golds.push_back(p.gold);
-  }
-  for (std::size_t i : GoldOrder(golds)) {
+    if (king) {
+      snapshot.hasKing = true;
+      snapshot.king = FromRecord(ParsePlayerRecord(record));
+    } else {
+      Bytes bytes;
+      std::copy(record.begin(), record.end(), bytes.begin());
+      best.Add(number, key, bytes);
+    }
+    return true;
+  });
+  const std::vector<BestRecords<Bytes>::Kept> kept = std::move(best).Take();
+  std::vector<double> keys;
+  keys.reserve(kept.size());
+  for (const auto& k : kept) keys.push_back(k.key);
+  for (std::size_t i : GoldRanking(std::move(keys))) {
     if (snapshot.players.size() == kTablePlaces) break;
-    snapshot.players.push_back(players[i]);
+    const std::string_view record(kept[i].item.data(), kPlayerRecordLength);
+    snapshot.players.push_back(FromRecord(ParsePlayerRecord(record)));
   }
   return snapshot;
 }

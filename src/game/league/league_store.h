@@ -40,9 +40,11 @@ Standings ComputeStandings(const State& state);
 // begins. Local games are not touched.
 void CloseSeason(State& state, std::int64_t newSeason);
 
-// This board's part from PLAYERS.DAT's bytes: its King and its best players
-// (kTablePlaces at most), names cleaned; tag, sequence and time left empty.
-Snapshot LocalSnapshot(std::string_view playerFile);
+// This board's part from its PLAYERS.DAT (none when the file is absent): its
+// King and its best players (kTablePlaces at most) in the order of its
+// high-score list, names cleaned; tag, sequence and time left empty. The file
+// is read a chunk at a time and what is held stays bounded whatever its size.
+Snapshot LocalSnapshot(const std::string& playersPath);
 // The same King and players.
 bool SameStandings(const Snapshot& a, const Snapshot& b);
 

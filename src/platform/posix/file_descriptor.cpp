@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace platform::posix {
 
@@ -66,18 +68,39 @@ int OpenRegularForReading(const std::string& path) {
 }
 
 std::string ReadRange(int fd, std::int64_t offset, std::size_t length, const std::string& path) {
-  std::string data(length, '\0');
+  // Room for what the file holds, not for the whole limit: a limit is set for
+  // a hostile file, and most files are far smaller than theirs.
+  std::size_t expected = 0;  // unknown: all of it is read in pieces below
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    const std::uint64_t held =
+        st.st_size > offset ? static_cast<std::uint64_t>(static_cast<std::int64_t>(st.st_size) - offset) : 0;
+    expected = static_cast<std::size_t>(std::min<std::uint64_t>(held, length));
+  }
+  const auto readAt = [&](char* into, std::size_t count, std::size_t at) -> std::size_t {
+    for (;;) {
+      ssize_t n = ::pread(fd, into, count, static_cast<off_t>(offset) + static_cast<off_t>(at));
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw FileError(errno, "cannot read", path);
+    }
+  };
+  std::string data(expected, '\0');
   std::size_t got = 0;
   while (got < data.size()) {
-    ssize_t n = ::pread(fd, data.data() + got, data.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(errno, "cannot read", path);
-    }
+    const std::size_t n = readAt(data.data() + got, data.size() - got, got);
     if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    got += n;
   }
   data.resize(got);
+  // A file that has grown since it was examined: the rest, up to the limit.
+  if (got == expected) {
+    char piece[4096];
+    while (data.size() < length) {
+      const std::size_t n = readAt(piece, std::min(sizeof piece, length - data.size()), data.size());
+      if (n == 0) break;
+      data.append(piece, n);
+    }
+  }
   return data;
 }
 

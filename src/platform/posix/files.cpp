@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,18 +140,8 @@ std::int64_t FileSize(const std::string& path) {
 std::string ReadFile(const std::string& path) {
   const std::string resolved = ResolveFileName(path);
   FdCloser closer(OpenRegularForReading(resolved));
-  std::string data;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(closer.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(errno, "cannot read", resolved);
-    }
-    if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-  }
-  return data;
+  // Read straight into a string of the file's size, to its end however far.
+  return ReadRange(closer.get(), 0, std::numeric_limits<std::size_t>::max(), resolved);
 }
 
 std::string ReadFileRange(const std::string& path, std::int64_t offset, std::size_t length) {
