@@ -63,22 +63,35 @@ void PtyTerminal::Feed(const char* data, std::size_t size) {
   screen_.Write(TakeUtf8AsCp437(pendingUtf8_));
 }
 
-void PtyTerminal::ReadOnce() {
+bool PtyTerminal::ReadOnce() {
   char buffer[4096];
   ssize_t n;
   do {
     n = ::read(master_, buffer, sizeof buffer);
   } while (n < 0 && errno == EINTR);
-  if (n > 0) Feed(buffer, static_cast<std::size_t>(n));
+  if (n <= 0) return false;
+  Feed(buffer, static_cast<std::size_t>(n));
+  return true;
 }
 
-void PtyTerminal::Pump(int timeoutMs) {
+bool PtyTerminal::PumpOnce(int timeoutMs) {
   pollfd fds[2] = {{master_, POLLIN, 0}, {-1, POLLIN, 0}};
   if (partner_ != nullptr && partner_->open()) fds[1].fd = partner_->master_;
   int ready = ::poll(fds, 2, timeoutMs);
-  if (ready <= 0) return;
-  if ((fds[0].revents & POLLIN) != 0) ReadOnce();
-  if ((fds[1].revents & POLLIN) != 0) partner_->ReadOnce();
+  if (ready <= 0) return false;
+  bool read = false;
+  if ((fds[0].revents & POLLIN) != 0) read = ReadOnce();
+  if ((fds[1].revents & POLLIN) != 0) read = partner_->ReadOnce() || read;
+  return read;
+}
+
+void PtyTerminal::Pump(int timeoutMs) { PumpOnce(timeoutMs); }
+
+void PtyTerminal::TakeHeld() {
+  // Bounded, should something outlive the program and keep writing.
+  constexpr int kMostReads = 4096;
+  for (int i = 0; i < kMostReads && master_ >= 0 && PumpOnce(0); ++i) {
+  }
 }
 
 bool PtyTerminal::ReadFor(int timeoutMs) {
@@ -163,6 +176,13 @@ int PtyProcess::WaitForExit(int timeoutMs) {
     pid_t r = ::waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      // What the program wrote just before it ended may still be in the
+      // terminal, unread: it is taken in now, from the terminals read below.
+      if (terminal_.open()) {
+        terminal_.TakeHeld();
+      } else if (callerLine_ != nullptr && callerLine_->open()) {
+        callerLine_->TakeHeld();
+      }
       return status_;
     }
     // Keep draining the terminals so the program never blocks writing to them.

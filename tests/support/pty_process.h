@@ -57,10 +57,17 @@ class PtyTerminal {
   const std::string& output() const { return output_; }
   // Reads what this terminal or its partner has, waiting up to timeoutMs.
   void Pump(int timeoutMs);
+  // Reads everything this terminal and its partner hold now, without waiting:
+  // once the program on them has ended, all it wrote. (A poll of a
+  // pseudo-terminal first takes in what the kernel is still passing across.)
+  void TakeHeld();
 
  private:
   void Feed(const char* data, std::size_t size);
-  void ReadOnce();
+  // One read; true when it brought bytes.
+  bool ReadOnce();
+  // Pump(timeoutMs); true when it brought bytes.
+  bool PumpOnce(int timeoutMs);
   // Pump(timeoutMs) while the terminal is open; false once it is closed.
   bool ReadFor(int timeoutMs);
 
@@ -104,7 +111,8 @@ class PtyProcess {
   }
   bool WaitForText(const std::string& text, int timeoutMs) { return terminal_.WaitForText(text, timeoutMs); }
   // Waits for the program to end, reading both terminals meanwhile so it never
-  // blocks writing; its exit status, or -1 when it did not end in time.
+  // blocks writing, and once it ended takes in what they still hold of its
+  // output; its exit status, or -1 when it did not end in time.
   int WaitForExit(int timeoutMs);
 
   // The controlling terminal.
