@@ -43,6 +43,21 @@ std::int64_t FolderBytes(const fs::path& folder) {
   return total;
 }
 
+// Seven exchanges of the installation in dir, a second apart on the league's
+// clock: the median time of one.
+double MedianExchangeMs(const fs::path& dir, std::int64_t& clock) {
+  std::vector<double> runs;
+  for (int run = 0; run < 7; ++run) {
+    lg::ExchangeTime now;
+    now.unixSeconds = ++clock;
+    now.utcText = lg::UtcText(clock);
+    const auto start = std::chrono::steady_clock::now();
+    lg::RunExchange(dir.string(), (dir / "data").string() + "/", now);
+    runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return MedianMs(runs);
+}
+
 }  // namespace
 
 int main() {
@@ -64,16 +79,8 @@ int main() {
     fs::create_directories(c.inbound);
     platform::ReplaceFile((dir / lg::kConfigName).string(), lg::FormatConfig(c));
     platform::ReplaceFile((dir / "data" / "PLAYERS.DAT").string(), Players(players));
-    std::vector<double> runs;
-    for (int run = 0; run < 7; ++run) {
-      lg::ExchangeTime now;
-      now.unixSeconds = ++clock;
-      now.utcText = lg::UtcText(clock);
-      const auto start = std::chrono::steady_clock::now();
-      lg::RunExchange(dir.string(), (dir / "data").string() + "/", now);
-      runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::printf("%10d %14lld %18.2f\n", players, static_cast<long long>(FolderBytes(dir / "out")), MedianMs(runs));
+    const double ms = MedianExchangeMs(dir, clock);
+    std::printf("%10d %14lld %18.2f\n", players, static_cast<long long>(FolderBytes(dir / "out")), ms);
   }
 
   // The hub of 20 members, each snapshot full: one exchange writes 20 packets.
@@ -100,17 +107,9 @@ int main() {
     lg::MergeSnapshot(state, s);
   }
   platform::ReplaceFile((hubDir / lg::kStateName).string(), lg::FormatState(state));
-  std::vector<double> runs;
-  for (int run = 0; run < 7; ++run) {
-    lg::ExchangeTime now;
-    now.unixSeconds = ++clock;
-    now.utcText = lg::UtcText(clock);
-    const auto start = std::chrono::steady_clock::now();
-    lg::RunExchange(hubDir.string(), (hubDir / "data").string() + "/", now);
-    runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+  const double hubMs = MedianExchangeMs(hubDir, clock);
   std::printf("hub of 20 members (10000 players of its own): exchange %.2f ms (median), packet to one member %lld bytes\n",
-              MedianMs(runs), static_cast<long long>(FolderBytes(hubDir / "to-m1")));
+              hubMs, static_cast<long long>(FolderBytes(hubDir / "to-m1")));
   fs::remove_all(root);
   return 0;
 }
