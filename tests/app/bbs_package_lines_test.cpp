@@ -252,11 +252,9 @@ TEST(BbsPackageLines, EveryCommandLineGivenToASysopIsRunHere) {
 class BbsPackageLinesTest : public ::testing::Test {
  protected:
   BbsPackageLinesTest() {
-    std::filesystem::create_directories(dir_.path() / "data");
+    testsupport::WriteInstallation(dir_);
     std::filesystem::create_directories(dir_.path() / "node1");
     std::filesystem::create_directories(dir_.path() / "bbs");
-    dir_.Write("SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
-    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
   }
 
   testsupport::TempDir dir_;

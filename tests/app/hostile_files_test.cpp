@@ -41,9 +41,7 @@ const std::string kDoor = testsupport::BuiltDoorPath();
 class HostileFilesTest : public ::testing::Test {
  protected:
   HostileFilesTest() {
-    std::filesystem::create_directory(dir_.path() / "data");
-    dir_.Write("SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
-    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
+    testsupport::WriteInstallation(dir_);
     dir_.Write("DOOR.CFG", testsupport::DoorCfgFor("DOOR.SYS", "Hostile BBS"));
     dir_.Write("DOOR.SYS", testsupport::FixtureDoorSys());
   }

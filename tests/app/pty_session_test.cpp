@@ -93,9 +93,7 @@ void ExpectTerminalGivenBack(const std::string& output) {
 class PtySessionTest : public ::testing::Test {
  protected:
   PtySessionTest() {
-    std::filesystem::create_directory(dir_.path() / "data");
-    dir_.Write("SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
-    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
+    testsupport::WriteInstallation(dir_);
     dir_.Write("DOOR.CFG", testsupport::DoorCfgFor("DOOR.SYS", "Pty Test BBS"));
     dir_.Write("door.sys", FixtureDoorSys());
   }

@@ -77,9 +77,7 @@ void PlayOneQuestion(Caller& caller, const std::string& answer = "the answer\r")
 class SocketSessionTest : public ::testing::Test {
  protected:
   SocketSessionTest() {
-    std::filesystem::create_directory(dir_.path() / "data");
-    dir_.Write("SETUP.DAT", testsupport::SetupDatNaming(dir_.File("data")));
-    dir_.Write("data/VQQUEST1.DAT", testsupport::AllTheAnswerQuestions());
+    testsupport::WriteInstallation(dir_);
   }
   // The configuration naming the drop file, and the drop file.
   void Install(const std::string& dropName, const std::string& bytes) {

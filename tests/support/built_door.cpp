@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/door_fixture.h"
+
 namespace testsupport {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -34,6 +36,12 @@ std::string SetupDatNaming(const std::string& dataDirectory) { return dataDirect
 
 std::string DoorCfgFor(const std::string& dropFile, const std::string& bbsName) {
   return dropFile + "\r\n" + bbsName + "\r\nSam\r\nSysop\r\n";
+}
+
+void WriteInstallation(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() / "data");
+  dir.Write("SETUP.DAT", SetupDatNaming(dir.File("data")));
+  dir.Write("data/VQQUEST1.DAT", AllTheAnswerQuestions());
 }
 
 bool AtMenu(const platform::ScreenModel& s) {

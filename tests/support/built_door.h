@@ -35,6 +35,11 @@ std::string SetupDatNaming(const std::string& dataDirectory);
 // DOOR.CFG naming the drop file and the BBS, with Sam Sysop its sysop.
 std::string DoorCfgFor(const std::string& dropFile, const std::string& bbsName);
 
+class TempDir;
+// An installation in dir: SETUP.DAT naming its data folder, and in that folder
+// the 500 questions all answered "THE ANSWER".
+void WriteInstallation(const TempDir& dir);
+
 // The menu waits for its key, the cursor in the key box.
 bool AtMenu(const platform::ScreenModel& s);
 // The board asks for the answer to the question, the cursor in the answer field.
